@@ -22,3 +22,21 @@ foreach(bank ${question_banks})
     VERBATIM)
   list(APPEND generated_assets ${outs})
 endforeach()
+
+# - pictures and PDFs: every source art/<path>.<kind> (kind svg, cover or txt)
+#   becomes assets/<path>, drawn by tools/art-gen. "art/CAMaps/Syria.webp.svg"
+#   gives "assets/CAMaps/Syria.webp".
+file(GLOB_RECURSE art_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/art
+  ${CMAKE_SOURCE_DIR}/art/*.svg ${CMAKE_SOURCE_DIR}/art/*.cover ${CMAKE_SOURCE_DIR}/art/*.txt)
+foreach(src ${art_sources})
+  string(REGEX REPLACE "\\.(svg|cover|txt)$" "" rel "${src}")
+  set(out ${ZORVANE_GENERATED_DIR}/assets/${rel})
+  get_filename_component(out_dir "${out}" DIRECTORY)
+  add_custom_command(OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:art-gen> "${CMAKE_SOURCE_DIR}/art/${src}" "${out}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/art/${src}" art-gen
+    COMMENT "Drawing assets/${rel}"
+    VERBATIM)
+  list(APPEND generated_assets "${out}")
+endforeach()
