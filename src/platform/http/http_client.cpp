@@ -81,7 +81,7 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, 
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) r.status = status.toInt();
-    r.body = reply->readAll();
+    if (reply->isOpen()) r.body = reply->readAll();
     const auto err = reply->error();
     if (timedOut) {
         r.timedOut = true;
