@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,7 +24,8 @@ HttpClient::HttpClient() = default;
 
 QNetworkAccessManager* HttpClient::network()
 {
-    if (!_nam) _nam = new QNetworkAccessManager;
+    // Owned by the application object so that it never outlives the event loop.
+    if (!_nam) _nam = new QNetworkAccessManager(QCoreApplication::instance());
     return _nam;
 }
 
