@@ -67,6 +67,7 @@ public:
     // Tests: the clock ("now"), the bus to deliver on (default: session bus).
     void setClock(std::function<QDateTime()> clock);
     void setBus(const QDBusConnection& bus);
+    void useSessionBus();
     // Delivers what is due by the clock now, re-arms repeating ones; the
     // number delivered. Delivery itself completes asynchronously.
     int fireDue();
@@ -74,6 +75,9 @@ public:
 Q_SIGNALS:
     // A notification that no desktop service took (shown inside the program).
     void delivered(int id, const QString& title, const QString& body);
+
+private Q_SLOTS:
+    void onTimer();
 
 private:
     LocalNotifications();
