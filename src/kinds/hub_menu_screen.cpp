@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -14,7 +16,6 @@ namespace zv::kinds {
 
 // One hub card: painted pictures under the title, the whole card is the button.
 class HubCard : public QWidget {
-    Q_OBJECT
 public:
     HubCard(const HubMenuItem& item, QWidget* parent) : QWidget(parent), _item(item)
     {
@@ -31,17 +32,16 @@ public:
         update();
     }
 
-Q_SIGNALS:
-    void clicked();
+    std::function<void()> onTap;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton && rect().adjusted(0, 0, 0, -15).contains(e->position().toPoint())) Q_EMIT clicked();
+        if (e->button() == Qt::LeftButton && rect().adjusted(0, 0, 0, -15).contains(e->position().toPoint()) && onTap) onTap();
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Space) Q_EMIT clicked();
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Space) && onTap) onTap();
         else QWidget::keyPressEvent(e);
     }
     void paintEvent(QPaintEvent*) override
@@ -109,7 +109,7 @@ HubMenuScreen::HubMenuScreen(HubMenuConfig config) : _config(std::move(config))
     lay->addSpacing(10);
     for (int i = 0; i < _config.items.size(); ++i) {
         auto* card = new HubCard(_config.items[i], body);
-        connect(card, &HubCard::clicked, this, [this, i] { _open(i); });
+        card->onTap = [this, i] { _open(i); };
         lay->addWidget(card);
         _cards << card;
     }
@@ -152,5 +152,3 @@ void HubMenuScreen::resizeEvent(QResizeEvent* e)
 }
 
 } // namespace zv::kinds
-
-#include "hub_menu_screen.moc"

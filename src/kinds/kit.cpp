@@ -9,34 +9,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/icons.h"
 #include "ui/navigator.h"
-#include "ui/registry.h"
 #include "ui/screen.h"
+#include "ui/theme.h"
 
 namespace zv::kinds {
 
 namespace {
-ui::Screen* newHome() { return ui::registry::create(QStringLiteral("HomeScreen")); }
-
-void goHome(ui::Screen* screen, HomeForm form)
-{
-    ui::Navigator* nav = screen ? screen->navigator() : nullptr;
-    if (!nav) return;
-    switch (form) {
-    case HomeForm::Clearing:
-        if (auto* h = newHome()) nav->pushAndRemoveAll(h);
-        break;
-    case HomeForm::Replacing:
-        if (auto* h = newHome()) nav->replace(h);
-        break;
-    case HomeForm::Returning: nav->popUntilFirst(); break;
-    case HomeForm::Pushing:
-        if (auto* h = newHome()) nav->push(h);
-        break;
-    case HomeForm::None: break;
-    }
-}
-
 QToolButton* backButton(ui::Screen* screen, const QColor& color)
 {
     auto* b = new QToolButton;
@@ -45,38 +25,18 @@ QToolButton* backButton(ui::Screen* screen, const QColor& color)
     b->setAutoRaise(true);
     b->setAccessibleName(QStringLiteral("Back"));
     b->setToolTip(QStringLiteral("Back"));
-    QObject::connect(b, &QToolButton::clicked, screen, [screen] {
-        if (auto* nav = screen->navigator()) nav->pop();
-    });
+    QObject::connect(b, &QToolButton::clicked, screen, [screen] { ui::popCurrentScreen(screen); });
     return b;
 }
 } // namespace
 
 namespace kit {
 
-QFont font(qreal px, int weight)
-{
-    QFont f(QStringLiteral("Poppins"));
-    f.setPixelSize(qRound(px));
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
+QFont font(qreal px, int weight) { return ui::theme::poppins(px, weight); }
 
-QPixmap pixmap(const QString& name, const QColor& color, int px)
-{
-    // Material Icons ligature font from the system; a plain dot when missing.
-    QPixmap pm(px, px);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f(QStringLiteral("Material Icons"));
-    f.setPixelSize(px);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(QRect(0, 0, px, px), Qt::AlignCenter, name);
-    return pm;
-}
+QPixmap pixmap(const QString& name, const QColor& color, int px) { return ui::materialPixmap(name, color, px); }
 
-QIcon icon(const QString& name, const QColor& color, int px) { return QIcon(pixmap(name, color, px)); }
+QIcon icon(const QString& name, const QColor& color, int px) { return ui::materialIcon(name, color, px); }
 
 QLabel* label(const QString& text, qreal px, int weight, const QColor& color, Qt::Alignment align)
 {
@@ -105,22 +65,11 @@ QWidget* progress()
     return w;
 }
 
-QWidget* brandBar(ui::Screen* screen, HomeForm form)
+QWidget* brandBar(ui::Screen*, HomeForm form)
 {
-    auto* bar = new QFrame;
-    bar->setObjectName(QStringLiteral("BrandAppBar"));
-    auto* lay = new QHBoxLayout(bar);
-    lay->setContentsMargins(8, 4, 16, 4);
-    lay->addWidget(backButton(screen, Qt::black));
-    lay->addStretch();
-    auto* name = new QPushButton(QStringLiteral("ZORVANE"));
-    name->setFlat(true);
-    name->setFont(font(22, QFont::Bold));
-    name->setStyleSheet(QStringLiteral("color:#001999;border:none;"));
-    name->setAccessibleName(QStringLiteral("ZORVANE"));
-    QObject::connect(name, &QPushButton::clicked, screen, [screen, form] { goHome(screen, form); });
-    lay->addWidget(name);
-    return bar;
+    ui::BrandAppBarOptions o;
+    o.tap = form;
+    return new ui::BrandAppBar(o);
 }
 
 TitleBar* titleBar(ui::Screen* screen, const QString& title, const QColor& background, const QColor& foreground,

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QString>
 
+#include "ui/brand_app_bar.h"
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -16,8 +18,8 @@ class Screen;
 
 namespace zv::kinds {
 
-// Where the product name of a screen's bar leads (see BrandAppBar).
-enum class HomeForm { Clearing, Replacing, Returning, Pushing, None };
+// Where the product name of a screen's bar leads.
+using HomeForm = ui::TitleTap;
 
 class TitleBar : public QFrame {
     Q_OBJECT

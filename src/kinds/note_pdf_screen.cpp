@@ -58,7 +58,8 @@ NotePdfScreen::NotePdfScreen(NotePdfConfig config, NotePdfArgs args) : _config(s
                                       QColor(0xFFD32F2F), Qt::AlignCenter),
                            nullptr);
     _stack->addWidget(_notFound);
-    _pane = new PdfPane(nullptr, 4);
+    _pane = new PdfPane;
+    _pane->setPageSpacing(4);
     _stack->addWidget(_pane);
     outer->addWidget(_stack, 1);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "kinds/kit.h"
+#include "kinds/pdf_pane.h"
 #include "ui/screen.h"
 
 class QStackedWidget;
@@ -11,7 +12,7 @@ class QLabel;
 
 namespace zv::kinds {
 
-class PdfPane;
+
 
 // What a note PDF screen is given and where its PDF's location comes from.
 struct NotePdfArgs {

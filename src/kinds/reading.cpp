@@ -208,7 +208,8 @@ SyllabusScreen::SyllabusScreen(SyllabusConfig config) : _config(std::move(config
     outer->addSpacing(10);
     auto* wrap = new QHBoxLayout;
     wrap->setContentsMargins(10, 0, 10, 0);
-    _pane = new PdfPane(nullptr, 4);
+    _pane = new PdfPane;
+    _pane->setPageSpacing(4);
     wrap->addWidget(_pane);
     outer->addLayout(wrap, 1);
     _pane->openAsset(_config.asset);

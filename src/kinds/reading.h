@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "kinds/kit.h"
+#include "kinds/pdf_pane.h"
 #include "ui/registry.h"
 #include "ui/screen.h"
 
@@ -83,7 +84,7 @@ struct SyllabusConfig {
     QString savedName;   // "/ca_syllabus.pdf", appended to the Downloads folder
 };
 
-class PdfPane;
+
 
 class SyllabusScreen : public ui::Screen {
     Q_OBJECT

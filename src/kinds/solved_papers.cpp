@@ -265,7 +265,8 @@ PDFScreen::PDFScreen(QString location, QString title, PdfScreenConfig config)
                                                                         : QString::fromUtf8("Failed to load PDF");
     _failed = kit::label(failText, 16, QFont::Normal, QColor(0xFF424242), Qt::AlignCenter);
     _stack->addWidget(_failed);
-    _pane = new PdfPane(nullptr, _config.form == PdfViewForm::Plain ? 0 : 4);
+    _pane = new PdfPane;
+    if (_config.form != PdfViewForm::Plain) _pane->setPageSpacing(4);
     _stack->addWidget(_pane);
     outer->addWidget(_stack, 1);
     _rebuild();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kinds/kit.h"
+#include "kinds/pdf_pane.h"
 #include "kinds/year_groups.h"
 #include "ui/screen.h"
 
@@ -16,7 +17,7 @@ class QLabel;
 namespace zv::kinds {
 
 class YearGroupsView;
-class PdfPane;
+
 
 // ---- list of years ---------------------------------------------------------
 
