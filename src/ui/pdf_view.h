@@ -5,6 +5,7 @@
 
 class QPdfDocument;
 class QPdfView;
+class QBuffer;
 
 namespace zv::ui {
 
@@ -22,7 +23,10 @@ public:
     void nextPage();
     void previousPage();
     qreal zoom() const;
-    void setZoom(qreal factor); // 1.0 = fit width
+    // Zoom of the page against its natural size; fitToWidth() returns to
+    // the default, where zoom() reads 1.0.
+    void setZoom(qreal factor);
+    void fitToWidth();
     void zoomIn();
     void zoomOut();
 
@@ -65,13 +69,15 @@ Q_SIGNALS:
 
 private:
     void _start(const QString& path);
-    void _finish();
+    void _finish(int generation);
+    void _openDevice(const QByteArray& data);
 
     QPdfDocument* _doc;
     QPdfView* _view;
     PdfController* _controller = nullptr;
     bool _loaded = false;
     QString _error;
+    QBuffer* _buffer = nullptr;
     int _generation = 0;
 };
 
