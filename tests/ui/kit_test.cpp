@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPdfView>
 #include <QPushButton>
@@ -636,4 +637,30 @@ TEST_F(KitTest, KitDemoScreenShowsEveryPiece)
         EXPECT_FALSE(b->accessibleName().isEmpty() && b->text().isEmpty()) << b->metaObject()->className();
     for (auto* g : demo->findChildren<GradientText*>())
         EXPECT_EQ(g->accessibleName(), g->text());
+}
+
+// ---- accessible names
+
+TEST_F(KitTest, ControlsAreNamedAfterTheirText)
+{
+    QWidget root;
+    auto* l = new QVBoxLayout(&root);
+    auto* button = new QPushButton("Show Answer");
+    auto* label = new QLabel("Correct Answer: B");
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText("Search");
+    auto* named = new QPushButton("X");
+    named->setAccessibleName("Close");
+    for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(named)})
+        l->addWidget(w);
+    root.show();
+    test::pump(0);
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Show Answer"));
+    EXPECT_EQ(label->accessibleName(), QStringLiteral("Correct Answer: B"));
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Search"));
+    EXPECT_EQ(named->accessibleName(), QStringLiteral("Close")) << "a name given by hand stays";
+
+    button->setText("Hide Answer");
+    EXPECT_TRUE(test::waitFor([&] { return button->accessibleName() == QStringLiteral("Hide Answer"); }));
+    EXPECT_EQ(test::findByName(&root, "Hide Answer"), button);
 }
