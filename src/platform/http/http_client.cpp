@@ -1,0 +1,98 @@
+#include "platform/http/http_client.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QCoroNetwork>
+#include <memory>
+
+#include "platform/base/loopback.h"
+#include "platform/http/reply_status.h"
+
+namespace zv {
+
+HttpClient& HttpClient::instance()
+{
+    static HttpClient* c = new HttpClient;
+    return *c;
+}
+
+HttpClient::HttpClient() = default;
+
+QNetworkAccessManager* HttpClient::network()
+{
+    if (!_nam) _nam = new QNetworkAccessManager;
+    return _nam;
+}
+
+bool isConnectionFailure(int networkError)
+{
+    using E = QNetworkReply::NetworkError;
+    switch (networkError) {
+    case E::ConnectionRefusedError:
+    case E::RemoteHostClosedError:
+    case E::HostNotFoundError:
+    case E::TimeoutError:
+    case E::TemporaryNetworkFailureError:
+    case E::NetworkSessionFailedError:
+    case E::BackgroundRequestNotAllowedError:
+    case E::UnknownNetworkError:
+    case E::ProxyConnectionRefusedError:
+    case E::ProxyConnectionClosedError:
+    case E::ProxyNotFoundError:
+    case E::ProxyTimeoutError:
+    case E::UnknownProxyError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, int timeoutMs)
+{
+    HttpResponse r;
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        r.error = QStringLiteral("Invalid URL: ") + url.toString();
+        co_return r;
+    }
+    QNetworkRequest request(loopbackUrl(url));
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network()->get(request),
+                                                                  [](QNetworkReply* p) {
+            p->disconnect();
+            p->deleteLater();
+        });
+    QPointer<QNetworkReply> guard(reply.get());
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    if (timeoutMs > 0) {
+        QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, guard] {
+            timedOut = true;
+            if (guard) guard->abort();
+        });
+        timer.start(timeoutMs);
+    }
+    if (!reply->isFinished()) co_await reply.get();
+    timer.stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) r.status = status.toInt();
+    r.body = reply->readAll();
+    const auto err = reply->error();
+    if (timedOut) {
+        r.timedOut = true;
+        r.error = QStringLiteral("Request timed out after %1 ms").arg(timeoutMs);
+    } else if (err != QNetworkReply::NoError && (r.status == 0 || isConnectionFailure(err))) {
+        // An HTTP status is an answer, not a failure; a transport error
+        // (also one cutting a body short) is.
+        r.connectionFailed = isConnectionFailure(err);
+        r.error = reply->errorString();
+    }
+    co_return r;
+}
+
+} // namespace zv
