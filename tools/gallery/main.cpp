@@ -76,7 +76,12 @@ int main(int argc, char** argv)
     cfg.seedOnStart = true;
     zv::setConfig(cfg);
 #ifdef ZV_GALLERY_HAS_CLOUD
-    QCoro::waitFor(zv::cloud::initializeApp());
+    try {
+        QCoro::waitFor(zv::cloud::initializeApp());
+    } catch (const std::exception& e) {
+        // Still draw the screen: it shows what it shows without a backend.
+        QTextStream(stderr) << "gallery: backend did not start: " << e.what() << '\n';
+    }
 #endif
 
     zv::ui::Navigator nav;
