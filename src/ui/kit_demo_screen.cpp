@@ -1,13 +1,12 @@
 #include "ui/kit_demo_screen.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "ui/async.h"
@@ -23,9 +22,9 @@
 
 namespace zv::ui {
 
-bool writeSamplePdf(const QString& path, int pages)
+namespace {
+bool drawSample(QPdfWriter& writer, int pages)
 {
-    QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A5));
     writer.setResolution(96);
     writer.setTitle(QStringLiteral("Sample note"));
@@ -46,6 +45,24 @@ bool writeSamplePdf(const QString& path, int pages)
                                   "points before an examination."));
     }
     return p.end();
+}
+} // namespace
+
+bool writeSamplePdf(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    return drawSample(writer, pages);
+}
+
+QByteArray samplePdf(int pages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        if (!drawSample(writer, pages)) return {};
+    }
+    return buffer.data();
 }
 
 namespace {
@@ -155,11 +172,7 @@ KitDemoScreen::KitDemoScreen(QWidget* parent) : Screen(parent)
     _pdf->setMinimumHeight(200);
     body->addWidget(_pdf, 1);
 
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    QDir().mkpath(dir);
-    const QString pdfPath = dir + QStringLiteral("/zorvane-kit-demo.pdf");
-    if (writeSamplePdf(pdfPath))
-        _pdf->openFile(pdfPath);
+    _pdf->openData(samplePdf());
     connect(_pdf, &PdfViewer::failed, this, [this](const QString& d) { showMessage(QStringLiteral("Failed to open PDF: ") + d); });
 }
 

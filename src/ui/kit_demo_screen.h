@@ -23,7 +23,9 @@ private:
     bool _bookmarked = false;
 };
 
-// Writes a small sample PDF (pages with a heading and text) to path.
+// A small sample PDF (pages with a heading and text), written to path or
+// returned as bytes.
 bool writeSamplePdf(const QString& path, int pages = 2);
+QByteArray samplePdf(int pages = 2);
 
 } // namespace zv::ui

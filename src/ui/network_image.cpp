@@ -7,10 +7,10 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStandardPaths>
 #include <QVariantAnimation>
 
 #include "platform/base/loopback.h"
+#include "platform/dirs/directories.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -60,7 +60,9 @@ QNetworkAccessManager* imageNetwork()
     static QNetworkAccessManager* nam = [] {
         auto* m = new QNetworkAccessManager();
         auto* cache = new QNetworkDiskCache(m);
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/zorvane-image-cache");
+        // The private temporary folder: other local users can neither read
+        // nor plant cached pictures.
+        const QString dir = zv::temporaryDirectory() + QStringLiteral("/image-cache");
         QDir().mkpath(dir);
         cache->setCacheDirectory(dir);
         cache->setMaximumCacheSize(100 * 1024 * 1024);

@@ -118,14 +118,28 @@ void PdfViewer::openAsset(const QString& path)
 
 void PdfViewer::openFile(const QString& path) { _start(path); }
 
-void PdfViewer::_start(const QString& path)
+void PdfViewer::_reset()
 {
-    const int gen = ++_generation;
+    ++_generation;
     _loaded = false;
     _error.clear();
     _doc->close();
     delete _buffer;
     _buffer = nullptr;
+}
+
+void PdfViewer::openData(const QByteArray& data)
+{
+    _reset();
+    const int gen = _generation;
+    _openDevice(data);
+    QTimer::singleShot(0, this, [this, gen] { _finish(gen); });
+}
+
+void PdfViewer::_start(const QString& path)
+{
+    _reset();
+    const int gen = _generation;
     if (path.startsWith(QLatin1String(":/")) || path.startsWith(QLatin1String("qrc:"))) {
         QFile f(path.startsWith(QLatin1String("qrc:")) ? path.mid(3) : path);
         if (!f.open(QIODevice::ReadOnly)) {

@@ -52,6 +52,8 @@ public:
     // Starts loading; loaded() or failed() follows asynchronously.
     void openFile(const QString& path);
     void openAsset(const QString& path);
+    // A document held in memory (kept by the viewer while shown).
+    void openData(const QByteArray& data);
     void setPageSpacing(int px);
     int pageSpacing() const;
     void setController(PdfController* c);
@@ -69,6 +71,7 @@ Q_SIGNALS:
 
 private:
     void _start(const QString& path);
+    void _reset();
     void _finish(int generation);
     void _openDevice(const QByteArray& data);
 

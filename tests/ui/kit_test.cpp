@@ -509,6 +509,13 @@ TEST_F(KitTest, PdfViewerReadsBundledAndDeviceData)
     viewer.openFile(good);
     ASSERT_TRUE(test::waitFor([&] { return loaded.count() == 1; }));
     EXPECT_EQ(loaded.first().first().toInt(), 2);
+
+    viewer.openData(samplePdf(4));
+    ASSERT_TRUE(test::waitFor([&] { return loaded.count() == 2; }));
+    EXPECT_EQ(loaded.last().first().toInt(), 4);
+    viewer.openData("not a pdf");
+    ASSERT_TRUE(test::waitFor([&] { return failed.count() == 2; }));
+    EXPECT_FALSE(viewer.isLoaded());
 }
 
 // ---- Lottie and SVG
