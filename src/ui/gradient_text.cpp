@@ -1,6 +1,7 @@
 #include "ui/gradient_text.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,6 +123,21 @@ void GradientText::mouseMoveEvent(QMouseEvent* e)
     if (_clickable)
         setCursor(textRect().contains(e->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     e->ignore();
+}
+
+} // namespace zv::ui
+
+namespace zv::ui {
+
+void GradientText::keyPressEvent(QKeyEvent* e)
+{
+    // A focused clickable title acts on Enter and Space, like a button.
+    if (_clickable && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        e->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 } // namespace zv::ui

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QToolButton>
 
 #include "ui/theme.h"
 
@@ -29,6 +30,18 @@ QIcon materialIcon(const QString& name, const QColor& color, int px)
     icon.addPixmap(materialPixmap(name, color, px, 1.0));
     icon.addPixmap(materialPixmap(name, color, px, 2.0));
     return icon;
+}
+
+QToolButton* iconButton(const QString& name, const QColor& color, int px, const QString& accessibleName, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(materialIcon(name, color, px));
+    b->setIconSize(QSize(px, px));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAccessibleName(accessibleName);
+    b->setToolTip(accessibleName);
+    return b;
 }
 
 IconLabel::IconLabel(const QString& name, const QColor& color, int px, QWidget* parent)

@@ -78,6 +78,11 @@ TEST_F(KitTest, MaterialIconNamesBecomeOneGlyph)
     }
     EXPECT_NE(materialPixmap("bookmark", Qt::black, px).toImage(), materialPixmap("search", Qt::black, px).toImage());
 
+    QToolButton* b = iconButton("filter_list", Qt::gray, 24, "Filter");
+    EXPECT_EQ(b->accessibleName(), QStringLiteral("Filter"));
+    EXPECT_FALSE(b->icon().isNull());
+    delete b;
+
     IconLabel label("search", Qt::gray, 24);
     EXPECT_EQ(label.accessibleName(), QStringLiteral("search"));
     EXPECT_EQ(label.size(), QSize(24, 24));
@@ -99,6 +104,11 @@ TEST_F(KitTest, GradientTextTakesTapsOnlyOnItsText)
     t.setClickable(false);
     QTest::mouseClick(&t, Qt::LeftButton, {}, t.textRect().center());
     EXPECT_EQ(spy.count(), 1);
+
+    t.setClickable(true);
+    t.setFocus();
+    QTest::keyClick(&t, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 2) << "Enter acts on a focused title";
 
     t.setText("Essay");
     EXPECT_EQ(t.accessibleName(), QStringLiteral("Essay"));
