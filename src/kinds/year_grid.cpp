@@ -92,6 +92,18 @@ QStringList YearGroupsView::labels() const
 
 void YearGroupsView::show(const QList<ShownYearGroup>& groups, const QSet<int>& marked)
 {
+    // Same groups and years: update the marks in place, so a tile under the
+    // pointer stays the same widget.
+    QStringList signature;
+    for (const auto& g : groups) {
+        signature << g.label;
+        for (int y : g.years) signature << QString::number(y);
+    }
+    if (signature == _signature) {
+        for (auto* t : _tiles) t->setMarked(marked.contains(t->year()));
+        return;
+    }
+    _signature = signature;
     for (auto* w : _parts) w->deleteLater();
     _parts.clear();
     _tiles.clear();

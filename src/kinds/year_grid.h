@@ -56,6 +56,7 @@ private:
     QVBoxLayout* _lay;
     QList<YearTile*> _tiles;
     QList<QWidget*> _parts;
+    QStringList _signature{QStringLiteral("-")};
 };
 
 } // namespace zv::kinds
