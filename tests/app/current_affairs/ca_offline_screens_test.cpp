@@ -9,6 +9,7 @@
 #include "app/CSS/CurrentAffairs/CurrentAffairs.h"
 #include "ca_fixture.h"
 #include "kinds/year_grid.h"
+#include "platform/dirs/directories.h"
 
 using namespace zv;
 using namespace zv::app::current_affairs;
@@ -192,4 +193,82 @@ TEST_F(CaOffline, EveryNamedAssetIsInTheBundle)
     for (const auto& a : assets) EXPECT_TRUE(QFile::exists(":/" + a)) << a.toStdString();
     for (const auto& a : assets)
         if (a.endsWith(".png")) EXPECT_FALSE(QPixmap(":/" + a).isNull()) << a.toStdString();
+}
+
+TEST_F(CaOffline, SyllabusShowsTheAssetAndDownloadsACopy)
+{
+    QTemporaryDir source;
+    QFile pdf(source.path() + "/CA_syllabus.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    QFile asset(":/assets/CA_syllabus.pdf");
+    ASSERT_TRUE(asset.open(QIODevice::ReadOnly));
+    pdf.write(asset.readAll());
+    pdf.close();
+    AppConfig c = config();
+    c.syllabusBaseUrl = QUrl::fromLocalFile(source.path()).toString() + "/";
+    setConfig(c);
+    QTemporaryDir downloads;
+    setExternalStorageDirectory(downloads.path());
+
+    auto* s = static_cast<CASyllabusScreen*>(open(new CASyllabusScreen));
+    EXPECT_TRUE(findByText(s, "CURRENT AFFAIRS"));
+    ASSERT_TRUE(waitFor([&] { return s->viewer()->isLoaded(); }));
+    EXPECT_GE(s->viewer()->pageCount(), 1);
+    for (int i = 0; i < 2; ++i) {
+        click(findByName(s, "Download"));
+        ASSERT_TRUE(waitFor([&] { return s->currentMessage().startsWith("Download"); }, 10000));
+        EXPECT_TRUE(s->currentMessage().startsWith("Download completed: ")) << s->currentMessage().toStdString();
+        EXPECT_EQ(s->currentMessage(), "Download completed: " + downloads.path() + "/ca_syllabus.pdf");
+        EXPECT_TRUE(QFile::exists(downloads.path() + "/ca_syllabus.pdf"));
+        s->showMessage(QString(), 1);
+        pump(20);
+    }
+    // No such file at the address: the failure is reported.
+    c.syllabusBaseUrl = QUrl::fromLocalFile(source.path() + "/none").toString() + "/";
+    setConfig(c);
+    auto* s2 = static_cast<CASyllabusScreen*>(open(new CASyllabusScreen));
+    click(findByName(s2, "Download"));
+    ASSERT_TRUE(waitFor([&] { return s2->currentMessage().startsWith("Download"); }, 10000));
+    EXPECT_TRUE(s2->currentMessage().startsWith("Download failed! Error: "));
+    setExternalStorageDirectory({});
+}
+
+TEST_F(CaOffline, TheProductNameLeadsHomeInEachScreensForm)
+{
+    ui::setHomeRouteBuilder([] {
+        auto* home = new ui::Screen;
+        home->setObjectName("Home");
+        return home;
+    });
+    nav->registerRoute("/home", [] {
+        auto* home = new ui::Screen;
+        home->setObjectName("Home");
+        return home;
+    });
+    // Returning: the maps close down to the first screen, no new dashboard.
+    auto* first = nav->top();
+    open(new CurrentAffairsScreen);
+    open(new CAMaps);
+    open(new CASyriaScreen);
+    click(findByName(top(), "ZORVANE"));
+    ASSERT_TRUE(waitFor([&] { return nav->depth() == 1; }));
+    EXPECT_EQ(nav->top(), first);
+    // Clearing: from the hub a new dashboard becomes the only screen.
+    open(new CurrentAffairsScreen);
+    click(findByName(top(), "ZORVANE"));
+    ASSERT_TRUE(waitFor([&] { return nav->depth() == 1 && nav->top()->objectName() == "Home"; }));
+    // Replacing: the examiner list gives way to a dashboard, the hub stays below.
+    auto* hub = open(new CurrentAffairsScreen);
+    open(new CAExaminerReportScreen);
+    click(findByName(top(), "ZORVANE"));
+    ASSERT_TRUE(waitFor([&] { return nav->top()->objectName() == "Home"; }));
+    EXPECT_EQ(nav->stack().value(nav->depth() - 2), hub);
+    // Pushing: the exercise keeps its place below a new dashboard.
+    auto* ex = open(new CaExerciseScreen1("Exercise1.json"));
+    click(findByName(top(), "ZORVANE"));
+    ASSERT_TRUE(waitFor([&] { return nav->top()->objectName() == "Home"; }));
+    nav->pop();
+    pump(10);
+    EXPECT_EQ(nav->top(), ex);
+    ui::setHomeRouteBuilder({});
 }
