@@ -64,13 +64,11 @@ PlannerScreen::PlannerScreen()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(moduleTitleBar(QStringLiteral("Study Planner"), this));
 
     auto* col = new QVBoxLayout;
     col->setContentsMargins(20, 16, 20, 12);
     col->setSpacing(12);
-    auto* title = textLabel(QStringLiteral("Study Planner"), 22, QFont::Bold, kNavy, this);
-    title->setAlignment(Qt::AlignCenter);
-    col->addWidget(title);
     auto* line = textLabel(QStringLiteral("Organize your study schedule"), 14, QFont::Normal, 0xFF6B7280, this);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);

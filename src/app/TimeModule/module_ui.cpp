@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/navigator.h"
@@ -50,6 +51,29 @@ QPushButton* gradientButton(const QString& text, QWidget* parent, QRgb from, QRg
                                     " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); padding: 10px 18px; }")
                          .arg(css(from), css(to)));
     return b;
+}
+
+QWidget* moduleTitleBar(const QString& title, ui::Screen* screen)
+{
+    auto* bar = new QWidget(screen);
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto* back = new QToolButton(bar);
+    back->setText(QStringLiteral("←"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setAutoRaise(true);
+    back->setFixedWidth(40);
+    back->setStyleSheet(QStringLiteral("font-size: 22px; color: #1E3A5F;"));
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
+        if (screen->navigator()) screen->navigator()->pop();
+    });
+    row->addWidget(back);
+    auto* t = textLabel(title, 20, QFont::Bold, kNavy, bar);
+    t->setAlignment(Qt::AlignCenter);
+    row->addWidget(t, 1);
+    row->addSpacing(40); // keeps the title centred
+    return bar;
 }
 
 QFrame* whiteCard(QWidget* parent)

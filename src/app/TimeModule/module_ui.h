@@ -28,6 +28,8 @@ QLabel* textLabel(const QString& text, int px, int weight, QRgb color, QWidget* 
 void setLabelText(QLabel* l, const QString& text);
 // A rounded button on the module's blue gradient.
 QPushButton* gradientButton(const QString& text, QWidget* parent, QRgb from = kDarkBlue, QRgb to = kBlue);
+// A flat bar with a centred title and the back control, which leaves the module.
+QWidget* moduleTitleBar(const QString& title, ui::Screen* screen);
 // A rounded white card.
 QFrame* whiteCard(QWidget* parent);
 

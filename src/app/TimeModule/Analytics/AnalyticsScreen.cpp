@@ -71,6 +71,7 @@ AnalyticsScreen::AnalyticsScreen()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(moduleTitleBar(QStringLiteral("Study Analytics"), this));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -79,9 +80,6 @@ AnalyticsScreen::AnalyticsScreen()
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(12);
-    auto* title = textLabel(QStringLiteral("Study Analytics"), 22, QFont::Bold, kNavy, content);
-    title->setAlignment(Qt::AlignCenter);
-    col->addWidget(title);
     auto* line = textLabel(QStringLiteral("Track your progress and achievements"), 14, QFont::Normal, 0xFF6B7280, content);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);

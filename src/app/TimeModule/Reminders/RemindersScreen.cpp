@@ -51,6 +51,7 @@ RemindersScreen::RemindersScreen()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(moduleTitleBar(QStringLiteral("Reminders & Alerts"), this));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -59,9 +60,6 @@ RemindersScreen::RemindersScreen()
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(12);
-    auto* title = textLabel(QStringLiteral("Reminders & Alerts"), 22, QFont::Bold, kNavy, content);
-    title->setAlignment(Qt::AlignCenter);
-    col->addWidget(title);
     auto* line = textLabel(QStringLiteral("Stay on track with timely notifications"), 14, QFont::Normal, 0xFF6B7280, content);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);
