@@ -48,7 +48,8 @@ ExerciseLoad parseExercise(const QByteArray& json)
 
 ExerciseLoad loadExerciseAsset(const QString& assetPath)
 {
-    QFile f(QStringLiteral(":/") + assetPath);
+    // "assets/..." names a bundled asset; any other path a plain file.
+    QFile f(assetPath.startsWith(QStringLiteral("assets/")) ? QStringLiteral(":/") + assetPath : assetPath);
     if (!f.open(QIODevice::ReadOnly)) {
         ExerciseLoad out;
         out.error = QStringLiteral("Unable to load asset: \"%1\".").arg(assetPath);

@@ -31,7 +31,8 @@ struct ExerciseLoad {
 // Decodes an exercise file: one JSON array of objects, each with a string
 // "question", a string "answer" and an "options" array of strings.
 ExerciseLoad parseExercise(const QByteArray& json);
-// Reads the bundled asset ("assets/..." path) and decodes it.
+// Reads the bundled asset ("assets/..." path; other paths are plain files)
+// and decodes it.
 ExerciseLoad loadExerciseAsset(const QString& assetPath);
 
 // The one comparison of a tapped option with the right answer: surrounding
