@@ -7,7 +7,9 @@ namespace zv::kinds {
 
 QCoro::Task<QVariantList> readArrayField(QString documentPath, QString field)
 {
-    const cloud::DocumentSnapshot snap = co_await cloud::Firestore::instance().doc(documentPath).get();
+    // Named values only in co_await expressions: g++ 12 mishandles temporaries there.
+    const cloud::DocumentReference ref = cloud::Firestore::instance().doc(documentPath);
+    const cloud::DocumentSnapshot snap = co_await ref.get();
     if (!snap.exists() || !snap.has(field)) co_return QVariantList{};
     const QVariant v = snap.get(field);
     if (cloud::isNull(v)) co_return QVariantList{};
@@ -31,7 +33,8 @@ QVariantMap toggleFields(const QString& field, const QVariant& value, bool add)
 QCoro::Task<void> toggleArrayValue(QString documentPath, QString field, QVariant value, bool add)
 {
     const QVariantMap fields = toggleFields(field, value, add);
-    co_await cloud::Firestore::instance().doc(documentPath).set(fields, true);
+    const cloud::DocumentReference ref = cloud::Firestore::instance().doc(documentPath);
+    co_await ref.set(fields, true);
 }
 
 QString currentUserId()

@@ -34,7 +34,33 @@ QWidget* iconColumn(const QString& icon, QLabel* text, QPushButton* button)
     lay->addStretch();
     return w;
 }
+// A field's text; empty when it is missing or null.
+QString textOrEmpty(const QVariant& v)
+{
+    if (!v.isValid() || cloud::isNull(v)) return {};
+    return v.toString();
+}
 } // namespace
+
+// The load is a coroutine: its decisions live in these plain helpers, since
+// g++ 12 mishandles temporaries of conditional expressions in coroutines.
+QString NotePdfScreen::_firstLogLine() const
+{
+    if (_config.firstLogWithTitle) return _config.firstLogLine + _args.title;
+    return _config.firstLogLine;
+}
+
+QString NotePdfScreen::_documentPath() const
+{
+    if (_config.source == NotePdfConfig::Source::ByDocument) return _config.collection + QLatin1Char('/') + _args.id;
+    return _config.documentPath;
+}
+
+QString NotePdfScreen::_localName(const QString& docTitle) const
+{
+    if (_config.localName) return _config.localName(_args, docTitle);
+    return cleanedTitle(_args.title);
+}
 
 NotePdfScreen::NotePdfScreen(NotePdfConfig config, NotePdfArgs args) : _config(std::move(config)), _args(std::move(args))
 {
@@ -127,7 +153,7 @@ QCoro::Task<void> NotePdfScreen::_load()
     const auto finish = [this, &guard] {
         if (guard.get()) _running = false;
     };
-    _log(_config.firstLogLine + (_config.firstLogWithTitle ? _args.title : QString()));
+    _log(_firstLogLine());
     _loading = true;
     _error.reset();
     _shownFile.clear();
@@ -137,9 +163,9 @@ QCoro::Task<void> NotePdfScreen::_load()
         QString location = _args.location;
         QString docTitle;
         if (_config.source != Source::ByLocation) {
-            const QString path = _config.source == Source::ByDocument ? _config.collection + QLatin1Char('/') + _args.id
-                                                                      : _config.documentPath;
-            const cloud::DocumentSnapshot snap = co_await cloud::Firestore::instance().doc(path).get();
+            const QString path = _documentPath();
+            const cloud::DocumentReference ref = cloud::Firestore::instance().doc(path);
+            const cloud::DocumentSnapshot snap = co_await ref.get();
             if (!guard) co_return;
             if (!snap.exists() || snap.data().isEmpty()) {
                 finish();
@@ -149,10 +175,10 @@ QCoro::Task<void> NotePdfScreen::_load()
             const QVariant url = snap.get(QString::fromUtf8("pdfUrl"));
             if (_config.source == Source::ByDocument && !url.isValid())
                 throw std::runtime_error("the note has no field \"pdfUrl\"");
-            location = cloud::isNull(url) ? QString() : url.toString();
+            location = textOrEmpty(url);
             if (_config.source == Source::FixedDocument) {
                 const QVariant t = snap.get(QString::fromUtf8("title"));
-                docTitle = t.isValid() && !cloud::isNull(t) ? t.toString() : QString();
+                docTitle = textOrEmpty(t);
                 if (!docTitle.isEmpty()) _bar->setTitle(docTitle);
             }
             _log(QString::fromUtf8("✅ PDF URL fetched from Firestore: ") + location);
@@ -162,7 +188,7 @@ QCoro::Task<void> NotePdfScreen::_load()
                 co_return;
             }
         }
-        const QString name = _config.localName ? _config.localName(_args, docTitle) : cleanedTitle(_args.title);
+        const QString name = _localName(docTitle);
         const std::optional<QString> file = co_await openPdfSecurely(location, name);
         if (!guard) {
             zlog(_config.logPrefix + QString::fromUtf8("Screen closed before the PDF arrived; update skipped."));
@@ -200,7 +226,7 @@ TerminologiesScreen::TerminologiesScreen(const TerminologiesConfig& c)
               .collection = {},
               .documentPath = c.documentPath,
               .localName =
-                  [prefix = c.localPrefix](const NotePdfArgs&, const QString& docTitle) {
+                  [prefix = c.localPrefix](const NotePdfArgs&, const QString& docTitle) -> QString {
                       return prefix + (docTitle.isEmpty() ? QString::fromUtf8("default") : cleanedTitle(docTitle).toLower());
                   },
               .logPrefix = c.logPrefix,

@@ -67,6 +67,9 @@ private:
     void _setErrorMessage(const QString& text);
     void _rebuild();
     void _log(const QString& line) const;
+    QString _firstLogLine() const;
+    QString _documentPath() const;
+    QString _localName(const QString& docTitle) const;
 
     NotePdfConfig _config;
     NotePdfArgs _args;

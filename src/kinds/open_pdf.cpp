@@ -77,8 +77,9 @@ QCoro::Task<std::optional<QString>> openPdfSecurely(QString location, QString lo
 
         const QString requestUrl = config().proxyUrl + QString::fromUtf8("?path=") + encodeUriComponent(path);
         say(QString::fromUtf8("Attempting to fetch PDF via secure proxy URL: ") + requestUrl);
-        const HttpResponse r = co_await HttpClient::instance().get(
-            QUrl::fromEncoded(requestUrl.toUtf8()), bearer(token));
+        const QUrl url = QUrl::fromEncoded(requestUrl.toUtf8());
+        const HttpHeaders headers = bearer(token);
+        const HttpResponse r = co_await HttpClient::instance().get(url, headers);
         if (r.connectionFailed || r.timedOut) {
             say(QString::fromUtf8("Network Socket Error fetching PDF: ") + r.error);
             co_return std::nullopt;

@@ -35,7 +35,8 @@ QVariantMap reportFields(const QString& source, const QString& exercise, const Q
 QCoro::Task<void> recordQuestionReport(QString source, QString exercise, QString question)
 {
     const QVariantMap report = reportFields(source, exercise, question);
-    co_await cloud::Firestore::instance().collection(QString::fromUtf8("reports")).add(report);
+    const cloud::CollectionReference reports = cloud::Firestore::instance().collection(QString::fromUtf8("reports"));
+    co_await reports.add(report);
 }
 
 namespace {
@@ -205,7 +206,9 @@ QCoro::Task<void> ExerciseScreen::_report(QString question)
 {
     auto guard = this->guard();
     try {
-        co_await recordQuestionReport(QString::fromUtf8("exercise"), _config.folder + _fileName, question);
+        const QString source = QString::fromUtf8("exercise");
+        const QString exercise = _config.folder + _fileName;
+        co_await recordQuestionReport(source, exercise, question);
         if (guard) showMessage(QString::fromUtf8("Reported for review"), 4000);
     } catch (const std::exception& e) {
         if (guard) showMessage(QString::fromUtf8("Report not sent: ") + QString::fromUtf8(e.what()), 4000);
@@ -397,7 +400,9 @@ QCoro::Task<void> QuizScreen::_report()
     const QString question = _questions[_index].question;
     zlog(QString::fromUtf8("Reported Question: ") + question);
     try {
-        co_await recordQuestionReport(QString::fromUtf8("quiz"), _config.folder + _fileName, question);
+        const QString source = QString::fromUtf8("quiz");
+        const QString exercise = _config.folder + _fileName;
+        co_await recordQuestionReport(source, exercise, question);
         if (guard) showMessage(QString::fromUtf8("Question reported!"), 4000);
     } catch (const std::exception& e) {
         if (guard) showMessage(QString::fromUtf8("Report not sent: ") + QString::fromUtf8(e.what()), 4000);

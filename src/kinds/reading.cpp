@@ -233,6 +233,15 @@ void SyllabusScreen::resizeEvent(QResizeEvent* e)
 
 void SyllabusScreen::download() { ui::fireAndForget(_downloadPDF()); }
 
+namespace {
+QString downloadFailure(const DownloadResult& r)
+{
+    QString why = r.error;
+    if (why.isEmpty()) why = QString::fromUtf8("status %1").arg(r.status);
+    return QString::fromUtf8("Download failed! Error: ") + why;
+}
+} // namespace
+
 QCoro::Task<void> SyllabusScreen::_downloadPDF()
 {
     auto guard = this->guard();
@@ -248,10 +257,11 @@ QCoro::Task<void> SyllabusScreen::_downloadPDF()
         co_return;
     }
     const QString target = dir + _config.savedName;
-    const DownloadResult r = co_await downloadFile(QUrl(_config.downloadUrl), target);
+    const QUrl url(_config.downloadUrl);
+    const DownloadResult r = co_await downloadFile(url, target);
     if (!guard) co_return;
     if (!r.ok) {
-        showMessage(QString::fromUtf8("Download failed! Error: ") + (r.error.isEmpty() ? QString::fromUtf8("status %1").arg(r.status) : r.error));
+        showMessage(downloadFailure(r));
         co_return;
     }
     showMessage(QString::fromUtf8("Download completed: ") + target);

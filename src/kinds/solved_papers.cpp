@@ -81,7 +81,8 @@ QCoro::Task<void> SolvedPapersScreen::fetchBookmarkedYears()
     }
     QList<int> years;
     try {
-        const QVariantList stored = co_await readArrayField(QString::fromUtf8("users/") + _uid, _config.bookmarkField);
+        const QString doc = QString::fromUtf8("users/") + _uid;
+        const QVariantList stored = co_await readArrayField(doc, _config.bookmarkField);
         if (!guard) co_return;
         for (const auto& v : stored) {
             bool ok = false;
@@ -112,7 +113,9 @@ QCoro::Task<void> SolvedPapersScreen::toggleBookmark(int year)
     _writing.insert(year);
     _rebuild();
     try {
-        co_await toggleArrayValue(QString::fromUtf8("users/") + _uid, _config.bookmarkField, qint64(year), add);
+        const QString doc = QString::fromUtf8("users/") + _uid;
+        const QVariant value = qint64(year);
+        co_await toggleArrayValue(doc, _config.bookmarkField, value, add);
     } catch (const std::exception& e) {
         if (!guard) co_return;
         // Not saved: the mark goes back to what is stored.
@@ -287,6 +290,12 @@ void PDFScreen::_rebuild()
     }
 }
 
+QString PDFScreen::_localName() const
+{
+    if (_config.localName) return _config.localName(_title);
+    return cleanedTitle(_title);
+}
+
 void PDFScreen::_showErrorSnackBar()
 {
     if (!isMounted()) return;
@@ -300,7 +309,7 @@ QCoro::Task<void> PDFScreen::_loadSecurePdf()
     auto guard = this->guard();
     _loading = true;
     _rebuild();
-    const QString name = _config.localName ? _config.localName(_title) : cleanedTitle(_title);
+    const QString name = _localName();
     std::optional<QString> file;
     try {
         file = co_await _config.fetch(_location, name);

@@ -111,6 +111,7 @@ private:
     QCoro::Task<void> _loadSecurePdf();
     void _showErrorSnackBar();
     void _rebuild();
+    QString _localName() const;
 
     QString _location;
     QString _title;

@@ -295,7 +295,8 @@ QCoro::Task<void> TopicNotesScreen::_fetchBookmarks()
     auto guard = this->guard();
     const QString field = _config.bookmarkField;
     try {
-        const QVariantList stored = co_await readArrayField(QString::fromUtf8("UserBookmarks/") + _uid, field);
+        const QString doc = QString::fromUtf8("UserBookmarks/") + _uid;
+        const QVariantList stored = co_await readArrayField(doc, field);
         if (!guard) co_return;
         QStringList ids;
         for (const auto& v : stored) {
@@ -327,7 +328,9 @@ QCoro::Task<void> TopicNotesScreen::_toggleBookmark(QString id)
     const bool add = !_bookmarks.contains(id);
     _writing.insert(id);
     try {
-        co_await toggleArrayValue(QString::fromUtf8("UserBookmarks/") + _uid, _config.bookmarkField, id, add);
+        const QString doc = QString::fromUtf8("UserBookmarks/") + _uid;
+        const QVariant value = id;
+        co_await toggleArrayValue(doc, _config.bookmarkField, value, add);
     } catch (const std::exception& e) {
         if (!guard) co_return;
         _writing.remove(id);

@@ -44,7 +44,7 @@ NotePdfConfig noteDetail()
     NotePdfConfig c;
     c.source = NotePdfConfig::Source::ByDocument;
     c.collection = QStringLiteral("CA_Notes");
-    c.localName = [](const NotePdfArgs& a, const QString&) {
+    c.localName = [](const NotePdfArgs& a, const QString&) -> QString {
         return QStringLiteral("ca_note_") + kinds::cleanedTitle(a.title) + QLatin1Char('_') + a.id;
     };
     c.logPrefix = QStringLiteral("CANotesDetailScreen: ");
@@ -61,7 +61,7 @@ NotePdfConfig quoteDetail()
     c.source = NotePdfConfig::Source::ByLocation;
     // Two quotes with the same title must not share a file: the location's
     // digest tells them apart.
-    c.localName = [](const NotePdfArgs& a, const QString&) {
+    c.localName = [](const NotePdfArgs& a, const QString&) -> QString {
         const QByteArray digest = QCryptographicHash::hash(a.location.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
         return QStringLiteral("ca_quote_") + kinds::cleanedTitle(a.title).toLower() + QLatin1Char('_')
                + QString::fromLatin1(digest);
