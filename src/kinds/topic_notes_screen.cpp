@@ -227,9 +227,21 @@ TopicNotesScreen::TopicNotesScreen(TopicNotesConfig config) : _config(std::move(
         ui::fireAndForget(_toggleBookmark(_model->note(_filter->mapToSource(i).row()).id));
     });
 
+    try {
+        cloud::Query q = cloud::Firestore::instance().collection(_config.collection);
+        if (!_config.orderBy.isEmpty()) q = q.orderBy(_config.orderBy);
+        _listen(q);
+    } catch (const std::exception& e) {
+        // No store to follow: the list says so instead of waiting forever.
+        zlog(QString::fromUtf8("Error loading data: ") + QString::fromUtf8(e.what()));
+        _onError();
+    }
+    ui::fireAndForget(_initUserAndBookmarks());
+}
+
+void TopicNotesScreen::_listen(const cloud::Query& q)
+{
     QPointer<TopicNotesScreen> self(this);
-    cloud::Query q = cloud::Firestore::instance().collection(_config.collection);
-    if (!_config.orderBy.isEmpty()) q = q.orderBy(_config.orderBy);
     _listener = std::make_unique<cloud::ListenerRegistration>(q.listen([self](const cloud::QueryEvent& ev) {
         if (!self) return;
         if (ev.state == cloud::SnapshotState::Error) return self->_onError();
@@ -242,7 +254,6 @@ TopicNotesScreen::TopicNotesScreen(TopicNotesConfig config) : _config(std::move(
                                     d.get(QString::fromUtf8("pdfUrl")).toString()});
         self->_onSnapshot(notes);
     }));
-    ui::fireAndForget(_initUserAndBookmarks());
 }
 
 TopicNotesScreen::~TopicNotesScreen() = default;

@@ -16,7 +16,7 @@ class QLabel;
 
 namespace zv::cloud {
 class ListenerRegistration;
-class QuerySnapshot;
+class Query;
 } // namespace zv::cloud
 
 namespace zv::kinds {
@@ -139,6 +139,7 @@ private:
     QCoro::Task<void> _initUserAndBookmarks();
     QCoro::Task<void> _fetchBookmarks();
     QCoro::Task<void> _toggleBookmark(QString id);
+    void _listen(const cloud::Query& q);
     void _onSnapshot(const QList<NoteRef>& notes);
     void _onError();
     void _showState();

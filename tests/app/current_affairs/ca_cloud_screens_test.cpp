@@ -15,6 +15,7 @@
 #include "platform/dirs/directories.h"
 #include "ca_cloud.h"
 #include "ui/navigator.h"
+#include "ui/registry.h"
 
 using namespace zv;
 using namespace zv::app::current_affairs;
@@ -343,4 +344,24 @@ TEST_F(CaCloud, ReportedQuestionsAreRecorded)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.docs().first().get("question").toString(), "Where is the headquarters of the United Nations?");
     EXPECT_EQ(reports.docs().first().get("exercise").toString(), "assets/CA_Exercises/Exercise1.json");
+}
+
+TEST_F(CaCloud, TheCompulsorySubjectsMenuOpensTheCurrentAffairsHub)
+{
+    createUser();
+    ASSERT_TRUE(ui::registry::has("CompulsoryExamsScreen"));
+    auto* menu = open(ui::registry::create("CompulsoryExamsScreen"));
+    auto* card = findByName(menu, "Current Affairs");
+    ASSERT_TRUE(card);
+    click(card);
+    ASSERT_TRUE(waitFor([&] { return top<CurrentAffairsScreen>() != nullptr; }));
+    // Every hub item opens its own screen.
+    auto* hub = top<CurrentAffairsScreen>();
+    for (const QString& title : hub->shownTitles()) {
+        click(findByName(hub, title));
+        ASSERT_TRUE(waitFor([&] { return nav->top() != hub; })) << title.toStdString();
+        EXPECT_TRUE(hub->currentMessage().isEmpty()) << title.toStdString();
+        nav->pop();
+        ASSERT_TRUE(waitFor([&] { return nav->top() == hub; }));
+    }
 }

@@ -272,3 +272,10 @@ TEST_F(CaOffline, TheProductNameLeadsHomeInEachScreensForm)
     EXPECT_EQ(nav->top(), ex);
     ui::setHomeRouteBuilder({});
 }
+
+TEST_F(CaOffline, NotesWithoutAStoreSayTheyCannotLoad)
+{
+    auto* s = static_cast<CANotesScreen*>(open(new CANotesScreen));
+    EXPECT_EQ(s->stateText(), "Error loading notes");
+    EXPECT_TRUE(log().contains("Error loading data: "));
+}
