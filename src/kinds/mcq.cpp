@@ -22,6 +22,7 @@ ExerciseLoad parseExercise(const QByteArray& json)
         return out;
     }
     const QJsonArray arr = doc.array();
+    out.decoded = QString::fromUtf8(QJsonDocument(arr).toJson(QJsonDocument::Compact));
     for (qsizetype i = 0; i < arr.size(); ++i) {
         const auto bad = [&](const QString& why) {
             out.items.clear();

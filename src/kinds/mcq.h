@@ -23,7 +23,8 @@ struct QuizAnswer {
 // An exercise file read and decoded: the items, or an error text.
 struct ExerciseLoad {
     QList<McqItem> items;
-    QString text;  // the file's text, when it could be read
+    QString text;    // the file's text, when it could be read
+    QString decoded; // the decoded list, written back compactly
     QString error; // empty on success
     bool ok() const { return error.isEmpty(); }
 };

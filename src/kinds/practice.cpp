@@ -188,7 +188,7 @@ void ExerciseScreen::loadMCQsFromJson()
     if (!load.ok()) {
         zlog(QString::fromUtf8("Error loading JSON: ") + load.error);
     } else {
-        zlog(QString::fromUtf8("Decoded JSON: ") + QString::number(load.items.size()) + QString::fromUtf8(" items"));
+        zlog(QString::fromUtf8("Decoded JSON: ") + load.decoded);
         _items = load.items;
     }
     _loading = false;

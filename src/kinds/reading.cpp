@@ -14,6 +14,7 @@
 #include "platform/desktop/storage_permission.h"
 #include "platform/dirs/directories.h"
 #include "ui/async.h"
+#include "ui/gradient_text.h"
 #include "ui/navigator.h"
 
 namespace zv::kinds {
@@ -198,7 +199,13 @@ SyllabusScreen::SyllabusScreen(SyllabusConfig config) : _config(std::move(config
     });
     bl->addWidget(back);
     bl->addStretch();
-    auto* title = kit::label(_config.barTitle, 18, QFont::Bold, QColor(0xFF001999), Qt::AlignRight | Qt::AlignVCenter);
+    auto* title = new ui::GradientText(_config.barTitle);
+    title->setTextFont(kit::font(18, QFont::Bold));
+    title->setLetterSpacing(0.5);
+    title->setClickable(false);
+    title->setColors(QColor(0xFF001999), QColor(0xFF002AFF));
+    title->setDirection(ui::GradientDirection::TopLeftToBottomRight);
+    title->setAccessibleName(_config.barTitle);
     bl->addWidget(title);
     auto* outer = frame(this, bar);
     auto* line = new QFrame;
