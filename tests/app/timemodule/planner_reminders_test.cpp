@@ -2,17 +2,23 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "app/TimeModule/PlannerScreen.h"
 #include "app/TimeModule/Reminders/RemindersScreen.h"
 #include "app/TimeModule/Reminders/reminder_service.h"
 #include "app/TimeModule/reminder_rules.h"
+#include "app/TimeModule/module_ui.h"
 #include "module_fixture.h"
 #include "platform/cloud/firestore.h"
 #include "platform/notifications/local_notifications.h"
 
 using namespace zv::app::time;
 using namespace zv::app::time::test;
+using zv::LocalNotifications;
+using zv::NotificationRepeat;
+using zv::PendingNotification;
+namespace cloud = zv::cloud;
 using zv::test::visibleTexts;
 using zv::test::waitFor;
 
