@@ -246,7 +246,7 @@ void PlannerScreen::showCreateSessionDialog(const SessionDraft& initial)
     add->setMinimumHeight(44);
     add->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #1E3A5F; border: none; border-radius: 12px; font-weight: 600; }"));
     sheet->body()->addWidget(add);
-    sheet->fit();
+    sheet->open();
     connect(add, &QPushButton::clicked, sheet, [this, sheet, draft] {
         SessionDraft d = *draft;
         d.subject = d.subject.trimmed();

@@ -314,7 +314,7 @@ void TimerScreen::_showGoalDialog()
     row->addWidget(cancel);
     row->addWidget(set);
     sheet->body()->addLayout(row);
-    sheet->fit();
+    sheet->open();
     hours->setFocus();
     connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
     connect(set, &QPushButton::clicked, sheet, [this, sheet, hours = hours, minutes = minutes] {

@@ -124,6 +124,11 @@ Sheet::Sheet(ui::Screen* owner, const QString& title)
     // Closing the screen takes its dialog along.
     connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     parentWidget()->installEventFilter(this);
+    hide();
+}
+
+void Sheet::open()
+{
     fit();
     show();
     raise();
@@ -224,7 +229,7 @@ void pickTime(ui::Screen* owner, QTime start, bool plannerColours, std::function
     sheet->body()->addWidget(edit);
     QPushButton *ok = nullptr, *cancel = nullptr;
     sheet->body()->addLayout(okCancelRow(sheet, &ok, &cancel));
-    sheet->fit();
+    sheet->open();
     auto cb = std::make_shared<std::function<void(std::optional<QTime>)>>(std::move(done));
     QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, edit, cb] { auto t = edit->time(); sheet->dismiss(); (*cb)(t); });
     QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet, cb] { sheet->dismiss(); (*cb)(std::nullopt); });
@@ -240,7 +245,7 @@ void pickDate(ui::Screen* owner, QDate start, QDate min, QDate max, std::functio
     sheet->body()->addWidget(cal);
     QPushButton *ok = nullptr, *cancel = nullptr;
     sheet->body()->addLayout(okCancelRow(sheet, &ok, &cancel));
-    sheet->fit();
+    sheet->open();
     auto cb = std::make_shared<std::function<void(std::optional<QDate>)>>(std::move(done));
     QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, cal, cb] { auto d = cal->selectedDate(); sheet->dismiss(); (*cb)(d); });
     QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet, cb] { sheet->dismiss(); (*cb)(std::nullopt); });

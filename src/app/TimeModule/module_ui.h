@@ -55,6 +55,8 @@ public:
     QVBoxLayout* body() const { return _body; }
     // The row beside the title (a close button, an icon).
     void addTitleWidget(QWidget* w, bool leading = false);
+    // Shows the sheet once its content is in place.
+    void open();
     void dismiss();
     void fit();
 

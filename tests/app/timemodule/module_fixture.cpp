@@ -50,6 +50,8 @@ void ModuleTest::TearDown()
     nav.reset();
     zv::test::pump(0);
     ReminderService::instance().resetForTests();
+    // Nothing may fall due when the real clock comes back.
+    QCoro::waitFor(LocalNotifications::instance().cancelAll());
     TimerService::instance().resetForTests();
     TimerService::instance().setTickInterval(1000);
     setClock({});

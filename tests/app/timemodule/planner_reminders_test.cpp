@@ -59,6 +59,14 @@ const PendingNotification* findPending(const QList<PendingNotification>& all, in
     return nullptr;
 }
 
+QCheckBox* switchNamed(QWidget* root, const QString& name)
+{
+    for (QCheckBox* b : root->findChildren<QCheckBox*>())
+        if (b->accessibleName() == name) return b;
+    ADD_FAILURE() << "no switch " << name.toStdString();
+    return nullptr;
+}
+
 int countChannel(const QString& channel)
 {
     int n = 0;
@@ -138,7 +146,7 @@ TEST_F(RemindersTest, SwitchesScheduleAtKarachiTimes)
     auto* screen = open<RemindersScreen>("RemindersScreen");
     ASSERT_TRUE(waitFor([&] { return screen->currentMessage() == "Daily reminder set for 9:00"; }));
     for (const char* name : {"Daily Study Reminder", "Session Start Alerts", "Weekly Progress Report"})
-        EXPECT_TRUE(qobject_cast<QCheckBox*>(zv::test::findByName(screen, name))->isChecked()) << name;
+        EXPECT_TRUE(switchNamed(screen, name)->isChecked()) << name;
     EXPECT_TRUE(log().contains("🎉 Notification initialization complete!"));
     ASSERT_TRUE(waitFor([&] { return findPending(LocalNotifications::instance().pending(), kWeeklyReportId); }));
     auto pending = LocalNotifications::instance().pending();
@@ -153,6 +161,7 @@ TEST_F(RemindersTest, SwitchesScheduleAtKarachiTimes)
     EXPECT_FALSE(docExists(userPath("settings/reminders"))) << "written only by a flip";
 
     // A session planned elsewhere gets its alert through the one listener.
+    setNow(karachi(2026, 3, 9, 8, 50));
     writeDoc(userPath("sessions/s1"), {{"subject", "Maths"}, {"startTime", "9:00 AM"}, {"endTime", "10:00 AM"},
                                        {"days", QVariantList{"Mon", "Thu"}}});
     const int mon = sessionAlertId("s1", 1), thu = sessionAlertId("s1", 4);
@@ -166,7 +175,7 @@ TEST_F(RemindersTest, SwitchesScheduleAtKarachiTimes)
     EXPECT_TRUE(visibleTexts(screen).contains("Upcoming Sessions"));
 
     // Session alerts off: only they go; the document holds all four keys.
-    zv::test::click(zv::test::findByName(screen, "Session Start Alerts"));
+    zv::test::click(switchNamed(screen, "Session Start Alerts"));
     ASSERT_TRUE(waitFor([&] { return countChannel("study_sessions") == 0; }));
     pending = LocalNotifications::instance().pending();
     EXPECT_TRUE(findPending(pending, kDailyReminderId));
@@ -181,7 +190,7 @@ TEST_F(RemindersTest, SwitchesScheduleAtKarachiTimes)
     writeDoc(userPath("sessions/s2"), {{"subject", "Essay"}, {"startTime", "4:00 PM"}, {"days", QVariantList{"Wed"}}});
     zv::test::pump(300);
     EXPECT_EQ(countChannel("study_sessions"), 0);
-    zv::test::click(zv::test::findByName(screen, "Session Start Alerts"));
+    zv::test::click(switchNamed(screen, "Session Start Alerts"));
     ASSERT_TRUE(waitFor([&] { return countChannel("study_sessions") == 3; }));
 
     // Deleting a session removes its alerts.
@@ -202,12 +211,12 @@ TEST_F(RemindersTest, DailyReminderAfterNineAndStoredSwitchesFirst)
     EXPECT_EQ(findPending(LocalNotifications::instance().pending(), kWeeklyReportId)->next, karachi(2026, 3, 22, 18, 0));
     EXPECT_FALSE(findPending(LocalNotifications::instance().pending(), kDailyReminderId)) << "stored off";
     EXPECT_EQ(countChannel("study_sessions"), 0) << "stored off, never scheduled on the defaults";
-    EXPECT_FALSE(qobject_cast<QCheckBox*>(zv::test::findByName(screen, "Daily Study Reminder"))->isChecked());
+    EXPECT_FALSE(switchNamed(screen, "Daily Study Reminder")->isChecked());
     EXPECT_TRUE(visibleTexts(screen).contains("Tomorrow at 09:00 AM"));
 
     // Flipped on at 09:01 it is set for tomorrow.
     setNow(karachi(2026, 3, 16, 9, 1));
-    zv::test::click(zv::test::findByName(screen, "Daily Study Reminder"));
+    zv::test::click(switchNamed(screen, "Daily Study Reminder"));
     ASSERT_TRUE(waitFor([&] { return findPending(LocalNotifications::instance().pending(), kDailyReminderId); }));
     EXPECT_EQ(findPending(LocalNotifications::instance().pending(), kDailyReminderId)->next, karachi(2026, 3, 17, 9, 0));
     EXPECT_TRUE(log().contains("Time passed, scheduling for tomorrow: "));
@@ -217,7 +226,7 @@ TEST_F(RemindersTest, FailedSettingsWritePutsTheSwitchBack)
 {
     auto* screen = open<RemindersScreen>("RemindersScreen");
     ASSERT_TRUE(waitFor([&] { return ReminderService::instance().settingsKnown(); }));
-    auto* weekly = qobject_cast<QCheckBox*>(zv::test::findByName(screen, "Weekly Progress Report"));
+    auto* weekly = switchNamed(screen, "Weekly Progress Report");
     storeDown();
     zv::test::click(weekly);
     ASSERT_TRUE(waitFor([&] { return screen->currentMessage() == "Could not save your reminder settings. Please try again."; }));

@@ -244,7 +244,7 @@ void RemindersScreen::showCustomReminderDialog()
     row->addWidget(cancel);
     row->addWidget(create);
     sheet->body()->addLayout(row);
-    sheet->fit();
+    sheet->open();
     connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
     connect(create, &QPushButton::clicked, sheet, [this, sheet, draft, title, message] {
         const QString t = title->text().trimmed();
