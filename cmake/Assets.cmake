@@ -6,11 +6,18 @@ file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${C
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/content/*)
 list(FILTER asset_files EXCLUDE REGEX "/\\.")
 list(FILTER content_files EXCLUDE REGEX "/\\.")
+# Question banks are build input: the exercise files made from them are bundled.
+list(FILTER content_files EXCLUDE REGEX "^content/questions/")
+include(${CMAKE_CURRENT_LIST_DIR}/GeneratedAssets.cmake)
 
 add_library(zassets STATIC ${CMAKE_BINARY_DIR}/stubs/zassets.cpp)
 file(WRITE ${CMAKE_BINARY_DIR}/stubs/zassets.cpp "// resources only\n")
 if(asset_files OR content_files)
   qt_add_resources(zassets "bundle" PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${asset_files} ${content_files})
+endif()
+
+if(generated_assets)
+  qt_add_resources(zassets "generated" PREFIX "/" BASE ${ZORVANE_GENERATED_DIR} FILES ${generated_assets})
 endif()
 
 file(GLOB font_files ${ZORVANE_FONT_DIR}/*.ttf)
