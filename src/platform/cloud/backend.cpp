@@ -242,6 +242,16 @@ Backend::Backend(const QString& storeDir, const QString& installDir, QObject* pa
     }
     _dataVersion = db->dataVersion();
     _key = detail::loadOrCreateKey(storeDir);
+    {
+        // This installation's push token, kept across restarts.
+        const QString file = QDir(installDir).filePath(QStringLiteral("push_token"));
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) _messagingToken = QString::fromLatin1(f.readAll()).trimmed();
+        if (_messagingToken.size() < 32) {
+            _messagingToken = detail::randomId(22) + QLatin1Char(':') + detail::randomId(140);
+            saveFile(file, _messagingToken.toLatin1(), true);
+        }
+    }
     _worker = std::make_unique<detail::Worker>(std::move(db));
     _worker->start();
 
@@ -990,24 +1000,15 @@ QCoro::Task<void> Backend::removeObject(const QString& path_)
 
 QCoro::Task<QString> Backend::messagingToken()
 {
-    if (!_messagingToken.isEmpty()) co_return _messagingToken;
-    QString token;
+    const QString token = _messagingToken;
     {
-        auto pending = job([&](Db& db) {
-        const QString file = QDir(_installDir).filePath(QStringLiteral("push_token"));
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) token = QString::fromLatin1(f.readAll()).trimmed();
-        if (token.size() < 32) {
-            token = detail::randomId(22) + QLatin1Char(':') + detail::randomId(140);
-            saveFile(file, token.toLatin1(), true);
-        }
-        Stmt s = db.prepare("INSERT OR IGNORE INTO installs(token, created) VALUES(?1, ?2)");
-        s.bind(1, token).bind(2, detail::now().toSecsSinceEpoch());
-        s.run();
-    });
+        auto pending = job([token](Db& db) {
+            Stmt s = db.prepare("INSERT OR IGNORE INTO installs(token, created) VALUES(?1, ?2)");
+            s.bind(1, token).bind(2, detail::now().toSecsSinceEpoch());
+            s.run();
+        });
         co_await pending;
     }
-    _messagingToken = token;
     co_return token;
 }
 
@@ -1100,7 +1101,8 @@ void Backend::pollMessages()
             Stmt mx = db.prepare("SELECT coalesce(max(id), 0) FROM messages");
             mx.step();
             last = std::max(last, mx.int64(0));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            zlog(QStringLiteral("cloud: cannot read messages: %1").arg(QString::fromUtf8(e.what())));
         }
         QMetaObject::invokeMethod(this, [this, found, last] {
             _messagesInFlight = false;
