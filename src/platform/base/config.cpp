@@ -28,6 +28,7 @@ const Option kOptions[] = {
     {"--proxy-url", "ZORVANE_PROXY_URL", &AppConfig::proxyUrl},
     {"--company", "ZORVANE_COMPANY", &AppConfig::companyName},
     {"--support-email", "ZORVANE_SUPPORT_EMAIL", &AppConfig::supportEmail},
+    {"--support-phone", "ZORVANE_SUPPORT_PHONE", &AppConfig::supportPhone},
     {"--terms-url", "ZORVANE_TERMS_URL", &AppConfig::termsUrl},
     {"--privacy-url", "ZORVANE_PRIVACY_URL", &AppConfig::privacyUrl},
     {"--syllabus-url", "ZORVANE_SYLLABUS_URL", &AppConfig::syllabusBaseUrl},

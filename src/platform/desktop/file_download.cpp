@@ -63,7 +63,7 @@ QCoro::Task<DownloadResult> downloadFile(const QUrl& url, const QString& path,
 
     auto statusOf = [raw] { return raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     auto drain = [&] {
-        const QByteArray chunk = raw->readAll();
+        const QByteArray chunk = raw->isOpen() ? raw->readAll() : QByteArray();
         const int status = statusOf();
         if (status < 200 || status >= 300 || !writeError.isEmpty()) return;
         if (!file.isOpen() && !file.open(QIODevice::WriteOnly)) {

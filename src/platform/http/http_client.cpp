@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,7 +24,8 @@ HttpClient::HttpClient() = default;
 
 QNetworkAccessManager* HttpClient::network()
 {
-    if (!_nam) _nam = new QNetworkAccessManager;
+    // Owned by the application object so that it never outlives the event loop.
+    if (!_nam) _nam = new QNetworkAccessManager(QCoreApplication::instance());
     return _nam;
 }
 
@@ -81,7 +83,7 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, 
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) r.status = status.toInt();
-    r.body = reply->readAll();
+    if (reply->isOpen()) r.body = reply->readAll();
     const auto err = reply->error();
     if (timedOut) {
         r.timedOut = true;
