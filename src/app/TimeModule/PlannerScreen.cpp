@@ -18,6 +18,7 @@
 #include "platform/cloud/errors.h"
 #include "platform/cloud/firestore.h"
 #include "ui/async.h"
+#include "ui/icons.h"
 #include "ui/registry.h"
 
 namespace zv::app::time {
@@ -145,7 +146,7 @@ void PlannerScreen::_showList(const cloud::QuerySnapshot& snap)
         const QString subject = d.get(QStringLiteral("subject")).toString();
         top->addWidget(textLabel(subject, 16, QFont::Bold, kNavy, card), 1);
         auto* del = new QToolButton(card);
-        del->setText(QStringLiteral("🗑"));
+        del->setIcon(ui::materialIcon(QStringLiteral("delete"), QColor(0xFFD32F2F), 22));
         del->setAccessibleName(QStringLiteral("Delete"));
         del->setToolTip(QStringLiteral("Delete"));
         del->setAutoRaise(true);
@@ -180,7 +181,7 @@ void PlannerScreen::showCreateSessionDialog(const SessionDraft& initial)
     auto draft = std::make_shared<SessionDraft>(initial);
     auto* sheet = new Sheet(this, QStringLiteral("Create Study Session"));
     auto* close = new QToolButton;
-    close->setText(QStringLiteral("✕"));
+    close->setIcon(ui::materialIcon(QStringLiteral("close"), QColor(kNavy), 22));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setAutoRaise(true);
     sheet->addTitleWidget(close);
@@ -202,10 +203,12 @@ void PlannerScreen::showCreateSessionDialog(const SessionDraft& initial)
         auto show = [b, draft, field] {
             const auto& t = (*draft).*field;
             const QString text = t ? timeText(*t) : QStringLiteral("--:-- --");
-            b->setText(text + QStringLiteral("   🕒"));
+            b->setText(text);
             b->setAccessibleName(text);
         };
         show();
+        b->setIcon(ui::materialIcon(QStringLiteral("access_time"), QColor(kNavy), 18));
+        b->setLayoutDirection(Qt::RightToLeft);
         b->setStyleSheet(QStringLiteral("QPushButton { color: #1E3A5F; background: #EEF1F6; border: none; border-radius: 10px; padding: 10px; font-size: 15px; }"));
         connect(b, &QPushButton::clicked, sheet, [this, b, draft, field, show] {
             QPointer<QPushButton> guard(b);

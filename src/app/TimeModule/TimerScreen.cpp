@@ -17,6 +17,7 @@
 #include "app/TimeModule/timer_service.h"
 #include "platform/cloud/auth.h"
 #include "ui/async.h"
+#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 
@@ -66,12 +67,12 @@ private:
 
 namespace {
 
-QFrame* infoCard(const QString& glyph, const QString& label, QLabel** value, QWidget* parent)
+QFrame* infoCard(const QString& icon, const QString& label, QLabel** value, QWidget* parent)
 {
     QFrame* card = whiteCard(parent);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
-    row->addWidget(textLabel(glyph, 22, QFont::Normal, kNavy, card));
+    row->addWidget(iconLabel(icon, kNavy, 24, card));
     row->addWidget(textLabel(label, 15, QFont::DemiBold, kNavy, card), 1);
     *value = textLabel(QString(), 15, QFont::Bold, kDarkBlue, card);
     row->addWidget(*value);
@@ -141,12 +142,15 @@ TimerScreen::TimerScreen()
     tcol->addWidget(_ring, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    _start = gradientButton(QStringLiteral("▶  Start"), timerCard);
+    _start = gradientButton(QStringLiteral("Start"), timerCard);
+    _start->setIcon(ui::materialIcon(QStringLiteral("play_arrow"), Qt::white, 22));
     _start->setAccessibleName(QStringLiteral("Start"));
-    _pause = gradientButton(QStringLiteral("⏸  Pause"), timerCard);
+    _pause = gradientButton(QStringLiteral("Pause"), timerCard);
+    _pause->setIcon(ui::materialIcon(QStringLiteral("pause"), Qt::white, 22));
     _pause->setAccessibleName(QStringLiteral("Pause"));
     _stop = new QToolButton(timerCard);
-    _stop->setText(QStringLiteral("⏹"));
+    _stop->setIcon(ui::materialIcon(QStringLiteral("stop"), Qt::white, 24));
+    _stop->setIconSize(QSize(24, 24));
     _stop->setAccessibleName(QStringLiteral("Stop"));
     _stop->setToolTip(QStringLiteral("Stop"));
     _stop->setMinimumSize(48, 48);
@@ -159,7 +163,7 @@ TimerScreen::TimerScreen()
     col->addWidget(timerCard);
     connect(_start, &QPushButton::clicked, this, [this] { _startTimer(); });
     connect(_pause, &QPushButton::clicked, this, [this] { _pauseTimer(); });
-    connect(_stop, &QToolButton::clicked, this, [this] { ui::fireAndForget(_stopTimer()); });
+    connect(_stop, &QToolButton::clicked, this, [this] { _stopTimer(); });
 
     // The progress card opens the goal dialog.
     auto* progress = new ClickableCard(content);
@@ -169,7 +173,7 @@ TimerScreen::TimerScreen()
     auto* pcol = new QVBoxLayout(progress);
     pcol->setContentsMargins(16, 14, 16, 14);
     auto* line1 = new QHBoxLayout;
-    line1->addWidget(textLabel(QStringLiteral("🕒"), 18, QFont::Normal, kNavy, progress));
+    line1->addWidget(iconLabel(QStringLiteral("access_time"), kNavy, 20, progress));
     line1->addWidget(textLabel(QStringLiteral("Today's Progress"), 16, QFont::DemiBold, kNavy, progress), 1);
     _goal = textLabel(QString(), 14, QFont::Normal, 0xFF6B7280, progress);
     line1->addWidget(_goal);
@@ -191,9 +195,9 @@ TimerScreen::TimerScreen()
     col->addWidget(progress);
     connect(progress, &ClickableCard::clicked, this, [this] { _showGoalDialog(); });
 
-    col->addWidget(infoCard(QStringLiteral("🕒"), QStringLiteral("Today's Total"), &_todayValue, content));
-    col->addWidget(infoCard(QStringLiteral("📈"), QStringLiteral("This Week"), &_weekValue, content));
-    col->addWidget(infoCard(QStringLiteral("🔥"), QStringLiteral("Study Streak"), &_streakValue, content));
+    col->addWidget(infoCard(QStringLiteral("access_time"), QStringLiteral("Today's Total"), &_todayValue, content));
+    col->addWidget(infoCard(QStringLiteral("trending_up"), QStringLiteral("This Week"), &_weekValue, content));
+    col->addWidget(infoCard(QStringLiteral("local_fire_department"), QStringLiteral("Study Streak"), &_streakValue, content));
     col->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
@@ -244,20 +248,31 @@ void TimerScreen::_pauseTimer()
     ui::fireAndForget(_stats->save());
 }
 
-QCoro::Task<void> TimerScreen::_stopTimer()
+void TimerScreen::_stopTimer()
 {
-    auto g = guard();
-    if (!navigator())
-        co_return;
-    ui::DialogSpec spec;
-    spec.title = QStringLiteral("⚠  Stop Session?");
-    spec.text = QStringLiteral("Your progress will be saved. Do you want to end this study session?");
-    spec.buttons = {QStringLiteral("Cancel"), QStringLiteral("Stop & Save")};
-    const QString choice = co_await navigator()->showDialog(spec);
-    if (!g)
-        co_return;
-    if (choice == QLatin1String("Stop & Save"))
-        co_await _confirmStop();
+    auto* sheet = new Sheet(this, QStringLiteral("Stop Session?"));
+    sheet->addTitleWidget(iconLabel(QStringLiteral("warning"), 0xFFFF9800, 26, nullptr), true);
+    auto* text = textLabel(QStringLiteral("Your progress will be saved. Do you want to end this study session?"), 14,
+                           QFont::Normal, 0xFF49454F, nullptr);
+    text->setWordWrap(true);
+    sheet->body()->addWidget(text);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    cancel->setFlat(true);
+    auto* stop = new QPushButton(QStringLiteral("Stop & Save"));
+    stop->setAccessibleName(QStringLiteral("Stop & Save"));
+    stop->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #D32F2F; border-radius: 10px; padding: 8px 18px; }"));
+    row->addWidget(cancel);
+    row->addWidget(stop);
+    sheet->body()->addLayout(row);
+    sheet->open();
+    connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
+    connect(stop, &QPushButton::clicked, sheet, [this, sheet] {
+        sheet->dismiss();
+        ui::fireAndForget(_confirmStop());
+    });
 }
 
 QCoro::Task<void> TimerScreen::_confirmStop()
@@ -280,7 +295,7 @@ QCoro::Task<void> TimerScreen::_confirmStop()
 void TimerScreen::_showGoalDialog()
 {
     auto* sheet = new Sheet(this, QStringLiteral("Set Daily Goal"));
-    sheet->addTitleWidget(textLabel(QStringLiteral("🚩"), 22, QFont::Normal, kNavy, nullptr), true);
+    sheet->addTitleWidget(iconLabel(QStringLiteral("flag"), kNavy, 24, nullptr), true);
     auto* text = textLabel(QStringLiteral("How many hours do you want to study today?"), 14, QFont::Normal, 0xFF49454F, nullptr);
     text->setWordWrap(true);
     sheet->body()->addWidget(text);

@@ -28,7 +28,7 @@ private:
     void _rebuild();
     void _startTimer();
     void _pauseTimer();
-    QCoro::Task<void> _stopTimer();
+    void _stopTimer();
     QCoro::Task<void> _confirmStop();
     void _showGoalDialog();
     QCoro::Task<void> _setGoal(qint64 goal);

@@ -14,12 +14,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/screen.h"
 
 namespace zv::app::time {
 
 static QString css(QRgb c) { return QColor(c).name(QColor::HexRgb); }
+
+QLabel* iconLabel(const QString& name, QRgb color, int px, QWidget* parent)
+{
+    return new ui::IconLabel(name, QColor::fromRgba(color), px, parent);
+}
 
 QLabel* textLabel(const QString& text, int px, int weight, QRgb color, QWidget* parent)
 {

@@ -23,6 +23,8 @@ inline constexpr QRgb kBlue = 0xFF1833C8;
 inline constexpr QRgb kBrightBlue = 0xFF1E40FF;
 inline constexpr QRgb kRed = 0xFFD32F2F;
 
+// A Material icon by its standard name.
+QLabel* iconLabel(const QString& name, QRgb color, int px, QWidget* parent);
 // A label whose accessible name follows its text.
 QLabel* textLabel(const QString& text, int px, int weight, QRgb color, QWidget* parent);
 void setLabelText(QLabel* l, const QString& text);

@@ -29,7 +29,9 @@ QDateTime ModuleTest::karachi(int y, int m, int d, int h, int min, int s)
 
 void ModuleTest::SetUp()
 {
-    CloudTest::SetUp();
+    ZTest::SetUp();
+    storeUp();
+    ASSERT_TRUE(cloud::isInitialized());
     TimerService::instance().resetForTests();
     TimerService::instance().setTickInterval(3600 * 1000); // the tests deliver the ticks
     ReminderService::instance().resetForTests();
@@ -37,7 +39,9 @@ void ModuleTest::SetUp()
     _now = karachi(2026, 3, 9, 10, 0); // a Monday
     setClock([this] { return _now; });
     LocalNotifications::instance().setClock([this] { return _now; });
-    uid = createUser().uid;
+    uid = QCoro::waitFor(cloud::Auth::instance().createUserWithEmailAndPassword(QStringLiteral("candidate@example.com"),
+                                                                                  QStringLiteral("secret123")))
+              .uid;
     nav = std::make_unique<ui::Navigator>();
     nav->resize(420, 860);
     nav->show();
@@ -57,7 +61,8 @@ void ModuleTest::TearDown()
     setClock({});
     LocalNotifications::instance().setClock({});
     setUse24HourTime(std::nullopt);
-    CloudTest::TearDown();
+    cloud::shutdownApp();
+    ZTest::TearDown();
 }
 
 QVariantMap ModuleTest::readDoc(const QString& path)
@@ -112,7 +117,7 @@ void ModuleTest::storeDown() { cloud::shutdownApp(); }
 void ModuleTest::storeUp()
 {
     QCoro::waitFor(cloud::initializeApp());
-    zv::test::waitFor([] { return cloud::Auth::instance().stateKnown(); });
+    ASSERT_TRUE(zv::test::waitFor([] { return cloud::Auth::instance().stateKnown(); }));
 }
 
 } // namespace zv::app::time::test

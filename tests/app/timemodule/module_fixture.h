@@ -6,7 +6,8 @@
 #include <QTimeZone>
 #include <memory>
 
-#include "support/cloud_fixture.h"
+#include "platform/cloud/auth.h"
+#include "support/fixture.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 #include "ui/screen.h"
@@ -19,7 +20,7 @@ public:
     QWidget* bubble = nullptr;
 };
 
-class ModuleTest : public zv::test::CloudTest {
+class ModuleTest : public zv::test::ZTest {
 protected:
     void SetUp() override;
     void TearDown() override;

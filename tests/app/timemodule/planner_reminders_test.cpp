@@ -268,3 +268,23 @@ TEST_F(RemindersTest, CustomReminder)
     }
     EXPECT_EQ(found, 1);
 }
+
+TEST_F(RemindersTest, UpcomingCardFollowsThePlan)
+{
+    auto* screen = open<RemindersScreen>("RemindersScreen");
+    ASSERT_TRUE(waitFor([&] { return ReminderService::instance().sessionsArrived(); }));
+    zv::test::pump(50);
+    EXPECT_FALSE(visibleTexts(screen).contains("Upcoming Sessions")) << "no session, no card";
+    writeDoc(userPath("sessions/bad"), {{"subject", "Broken"}, {"startTime", "nine:30 AM"}, {"days", QVariantList{"Mon"}}});
+    ASSERT_TRUE(waitFor([&] { return visibleTexts(screen).contains("Upcoming Sessions"); }));
+    EXPECT_FALSE(visibleTexts(screen).contains("Broken")) << "the heading only";
+    EXPECT_TRUE(log().contains("Error parsing time: "));
+}
+
+TEST(TimeModuleRegistry, ScreensAreRegisteredByName)
+{
+    for (const char* name : {"TimerScreen", "PlannerScreen", "RemindersScreen", "AnalyticsScreen"}) {
+        EXPECT_TRUE(zv::ui::registry::has(name)) << name;
+        EXPECT_FALSE(zv::ui::registry::isPlaceholder(name)) << name;
+    }
+}

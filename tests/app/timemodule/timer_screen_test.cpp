@@ -37,8 +37,9 @@ protected:
     void stopAndSave()
     {
         ASSERT_TRUE(clickName("Stop"));
-        ASSERT_TRUE(waitFor([&] { return nav->hasDialog(); }));
-        ASSERT_TRUE(nav->pressDialogButton("Stop & Save"));
+        ASSERT_TRUE(waitFor([&] { return zv::test::findByText(nav.get(), "Stop & Save") != nullptr; }));
+        EXPECT_TRUE(visibleTexts(nav.get()).contains("Stop Session?"));
+        ASSERT_TRUE(clickText("Stop & Save"));
     }
     QString stats() const { return "study_stats/current"; }
     QString day(const QString& d) const { return "daily_stats/" + d; }
@@ -105,6 +106,13 @@ TEST_F(TimerScreenTest, SessionCountsAcrossScreensShowsBubbleAndIsSavedOnce)
     EXPECT_TRUE(shows("Focus Time"));
     ASSERT_TRUE(waitFor([&] { return again->stats().loaded(); }));
     ticks(1);
+
+    // "Cancel" in the stop dialog changes nothing.
+    ASSERT_TRUE(clickName("Stop"));
+    ASSERT_TRUE(waitFor([&] { return zv::test::findByText(nav.get(), "Cancel") != nullptr; }));
+    ASSERT_TRUE(clickText("Cancel"));
+    EXPECT_TRUE(TimerService::instance().isRunning());
+    EXPECT_EQ(TimerService::instance().elapsedSeconds(), 4);
 
     stopAndSave();
     ASSERT_TRUE(waitFor([&] { return again->currentMessage() == "Study session saved successfully!"; }));

@@ -50,12 +50,12 @@ qint64 number(const cloud::DocumentSnapshot& s, const QString& f)
     return n;
 }
 
-QFrame* statCard(const QString& glyph, const QString& label, QLabel** value, QWidget* parent)
+QFrame* statCard(const QString& icon, const QString& label, QLabel** value, QWidget* parent)
 {
     QFrame* card = whiteCard(parent);
     auto* c = new QVBoxLayout(card);
     c->setContentsMargins(14, 12, 14, 12);
-    c->addWidget(textLabel(glyph, 22, QFont::Normal, kNavy, card));
+    c->addWidget(iconLabel(icon, kNavy, 24, card), 0, Qt::AlignLeft);
     c->addWidget(textLabel(label, 13, QFont::Normal, 0xFF6B7280, card));
     *value = textLabel(QString(), 22, QFont::Bold, kNavy, card);
     c->addWidget(*value);
@@ -86,10 +86,10 @@ AnalyticsScreen::AnalyticsScreen()
 
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
-    grid->addWidget(statCard(QStringLiteral("📊"), QStringLiteral("Total Hours"), &_totalValue, content), 0, 0);
-    grid->addWidget(statCard(QStringLiteral("📈"), QStringLiteral("This Week"), &_weekValue, content), 0, 1);
-    grid->addWidget(statCard(QStringLiteral("📅"), QStringLiteral("Streak"), &_streakValue, content), 1, 0);
-    grid->addWidget(statCard(QStringLiteral("⭐"), QStringLiteral("Avg/Day"), &_avgValue, content), 1, 1);
+    grid->addWidget(statCard(QStringLiteral("bar_chart"), QStringLiteral("Total Hours"), &_totalValue, content), 0, 0);
+    grid->addWidget(statCard(QStringLiteral("trending_up"), QStringLiteral("This Week"), &_weekValue, content), 0, 1);
+    grid->addWidget(statCard(QStringLiteral("calendar_today"), QStringLiteral("Streak"), &_streakValue, content), 1, 0);
+    grid->addWidget(statCard(QStringLiteral("star"), QStringLiteral("Avg/Day"), &_avgValue, content), 1, 1);
     col->addLayout(grid);
 
     QFrame* chartCard = whiteCard(content);

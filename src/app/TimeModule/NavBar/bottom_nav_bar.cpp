@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/TimeModule/module_ui.h"
+#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 #include "ui/screen.h"
@@ -15,14 +16,14 @@ namespace zv::app::time {
 namespace {
 struct Item {
     const char* label;
-    const char* glyph;
+    const char* icon;
     const char* screen;
 };
 const Item kItems[] = {
-    {"Timer", "\u23F1", "TimerScreen"},
-    {"Planner", "\U0001F4C5", "PlannerScreen"},
-    {"Reminders", "\U0001F514", "RemindersScreen"},
-    {"Analytics", "\U0001F4CA", "AnalyticsScreen"},
+    {"Timer", "access_time", "TimerScreen"},
+    {"Planner", "calendar_today", "PlannerScreen"},
+    {"Reminders", "notifications", "RemindersScreen"},
+    {"Analytics", "bar_chart", "AnalyticsScreen"},
 };
 } // namespace
 
@@ -43,13 +44,16 @@ BottomNavBar::BottomNavBar(int currentIndex, QWidget* parent) : QWidget(parent),
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(this);
         const QString label = QString::fromUtf8(kItems[i].label);
-        b->setText(QString::fromUtf8(kItems[i].glyph) + QLatin1Char('\n') + label);
+        const bool selected = i == currentIndex;
+        const QColor ink = selected ? QColor(Qt::white) : QColor(255, 255, 255, 178);
+        b->setText(label);
         b->setAccessibleName(label);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setIcon(ui::materialIcon(QString::fromUtf8(kItems[i].icon), ink, 24));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding); // equal widths
-        const bool selected = i == currentIndex;
         b->setCheckable(true);
         b->setChecked(selected);
         b->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 12px; border: none; background: transparent; }")

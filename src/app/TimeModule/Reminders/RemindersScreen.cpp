@@ -16,6 +16,7 @@
 #include "app/TimeModule/clock.h"
 #include "app/TimeModule/module_ui.h"
 #include "ui/async.h"
+#include "ui/icons.h"
 #include "ui/registry.h"
 
 namespace zv::app::time {
@@ -69,9 +70,10 @@ RemindersScreen::RemindersScreen()
     sc->setContentsMargins(16, 14, 16, 14);
     sc->setSpacing(12);
     auto* head = new QHBoxLayout;
-    head->addWidget(textLabel(QStringLiteral("🔔"), 18, QFont::Normal, kNavy, settings));
+    head->addWidget(iconLabel(QStringLiteral("notifications"), kNavy, 22, settings));
     head->addWidget(textLabel(QStringLiteral("Notification Settings"), 16, QFont::Bold, kNavy, settings), 1);
-    auto* custom = new QPushButton(QStringLiteral("+ Custom"), settings);
+    auto* custom = new QPushButton(QStringLiteral("Custom"), settings);
+    custom->setIcon(ui::materialIcon(QStringLiteral("add"), QColor(kNavy), 18));
     custom->setAccessibleName(QStringLiteral("Custom"));
     custom->setStyleSheet(QStringLiteral("QPushButton { color: #1E3A5F; border: 1px solid #1E3A5F; border-radius: 10px; padding: 6px 10px; background: white; }"));
     connect(custom, &QPushButton::clicked, this, [this] { showCustomReminderDialog(); });
@@ -90,7 +92,7 @@ RemindersScreen::RemindersScreen()
     auto* uc = new QVBoxLayout(upcoming);
     uc->setContentsMargins(16, 14, 16, 14);
     auto* uhead = new QHBoxLayout;
-    uhead->addWidget(textLabel(QStringLiteral("🔔"), 18, QFont::Normal, kNavy, upcoming));
+    uhead->addWidget(iconLabel(QStringLiteral("notifications"), kNavy, 22, upcoming));
     uhead->addWidget(textLabel(QStringLiteral("Upcoming Sessions"), 16, QFont::Bold, kNavy, upcoming), 1);
     uc->addLayout(uhead);
     _upcomingRows = new QVBoxLayout;
@@ -200,10 +202,12 @@ void RemindersScreen::showCustomReminderDialog()
     sheet->body()->addWidget(textLabel(QStringLiteral("Message"), 13, QFont::DemiBold, kNavy, nullptr));
     sheet->body()->addWidget(message);
 
-    auto* dateTile = new QPushButton(QStringLiteral("📅  Select Date"));
+    auto* dateTile = new QPushButton(QStringLiteral("Select Date"));
+    dateTile->setIcon(ui::materialIcon(QStringLiteral("calendar_today"), QColor(kNavy), 20));
     dateTile->setObjectName(QStringLiteral("dateTile"));
     dateTile->setAccessibleName(QStringLiteral("Select Date"));
-    auto* timeTile = new QPushButton(QStringLiteral("🕒  Select Time"));
+    auto* timeTile = new QPushButton(QStringLiteral("Select Time"));
+    timeTile->setIcon(ui::materialIcon(QStringLiteral("access_time"), QColor(kNavy), 20));
     timeTile->setObjectName(QStringLiteral("timeTile"));
     timeTile->setAccessibleName(QStringLiteral("Select Time"));
     for (auto* t : {dateTile, timeTile}) {
@@ -218,7 +222,7 @@ void RemindersScreen::showCustomReminderDialog()
                 return;
             draft->date = *d;
             const QString text = QStringLiteral("Date: %1/%2/%3").arg(d->day()).arg(d->month()).arg(d->year());
-            dateGuard->setText(QStringLiteral("📅  ") + text);
+            dateGuard->setText(text);
             dateGuard->setAccessibleName(text);
         });
     });
@@ -228,7 +232,7 @@ void RemindersScreen::showCustomReminderDialog()
                 return;
             draft->time = QTime(t->hour(), t->minute());
             const QString text = QStringLiteral("Time: ") + timeText(*draft->time);
-            timeGuard->setText(QStringLiteral("🕒  ") + text);
+            timeGuard->setText(text);
             timeGuard->setAccessibleName(text);
         });
     });
