@@ -106,7 +106,8 @@ DocumentReference CollectionReference::doc() const { return doc(detail::randomId
 QCoro::Task<DocumentReference> CollectionReference::add(QVariantMap data) const
 {
     const DocumentReference ref = doc();
-    co_await ref.set(std::move(data));
+    auto pending = ref.set(std::move(data), false); // a named task: see backend.cpp
+    co_await pending;
     co_return ref;
 }
 

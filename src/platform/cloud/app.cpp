@@ -55,7 +55,9 @@ QCoro::Task<void> initializeApp()
     Backend* b = gBackend.get();
     if (c.seedOnStart && co_await b->needsSeed()) {
         try {
-            co_await seedContent(*b, defaultContentRoot());
+            const QString root = defaultContentRoot();
+            auto seeding = seedContent(*b, root);
+            co_await seeding;
         } catch (const std::exception& e) {
             zlog(QStringLiteral("cloud: seeding failed: %1").arg(QString::fromUtf8(e.what())));
         }

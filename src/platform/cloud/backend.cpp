@@ -242,6 +242,16 @@ Backend::Backend(const QString& storeDir, const QString& installDir, QObject* pa
     }
     _dataVersion = db->dataVersion();
     _key = detail::loadOrCreateKey(storeDir);
+    {
+        // This installation's push token, kept across restarts.
+        const QString file = QDir(installDir).filePath(QStringLiteral("push_token"));
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) _messagingToken = QString::fromLatin1(f.readAll()).trimmed();
+        if (_messagingToken.size() < 32) {
+            _messagingToken = detail::randomId(22) + QLatin1Char(':') + detail::randomId(140);
+            saveFile(file, _messagingToken.toLatin1(), true);
+        }
+    }
     _worker = std::make_unique<detail::Worker>(std::move(db));
     _worker->start();
 
@@ -288,31 +298,53 @@ void Backend::Job::await_suspend(std::coroutine_handle<> h)
     });
 }
 
+QCoro::Task<void> Backend::job(std::function<void(Db&)> fn, std::function<void()> after)
+{
+    // g++ 12 may destroy temporaries of a co_await expression twice, so in
+    // this layer every awaited task is a named variable and coroutine
+    // parameters are copied into locals first.
+    Job j{this, std::move(fn), std::move(after), {}};
+    co_await j;
+}
+
 // ---- documents ----
 
-QCoro::Task<DocumentSnapshot> Backend::getDocument(QString path)
+QCoro::Task<DocumentSnapshot> Backend::getDocument(const QString& path_)
 {
+    QString path = path_;
     detail::checkedSegments(path, true);
     DocumentSnapshot out;
-    co_await job([&](Db& db) { out = readDoc(db, path); });
+    {
+        auto pending = job([&](Db& db) { out = readDoc(db, path); });
+        co_await pending;
+    }
     co_return out;
 }
 
-QCoro::Task<void> Backend::setDocument(QString path, QVariantMap data, bool merge)
+QCoro::Task<void> Backend::setDocument(const QString& path_, const QVariantMap& data_, bool merge_)
 {
+    QString path = path_;
+    QVariantMap data = data_;
+    bool merge = merge_;
     detail::checkedSegments(path, true);
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         db.write([&] {
             const DocumentSnapshot old = readDoc(db, path);
             writeDoc(db, path, detail::applySet(old.data(), data, merge, detail::now()));
         });
     }, [this, path] { changed({path}); });
+        co_await pending;
+    }
 }
 
-QCoro::Task<void> Backend::updateDocument(QString path, QVariantMap data)
+QCoro::Task<void> Backend::updateDocument(const QString& path_, const QVariantMap& data_)
 {
+    QString path = path_;
+    QVariantMap data = data_;
     detail::checkedSegments(path, true);
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         db.write([&] {
             const DocumentSnapshot old = readDoc(db, path);
             if (!old.exists())
@@ -320,34 +352,46 @@ QCoro::Task<void> Backend::updateDocument(QString path, QVariantMap data)
             writeDoc(db, path, detail::applyUpdate(old.data(), data, detail::now()));
         });
     }, [this, path] { changed({path}); });
+        co_await pending;
+    }
 }
 
-QCoro::Task<void> Backend::deleteDocument(QString path)
+QCoro::Task<void> Backend::deleteDocument(const QString& path_)
 {
+    QString path = path_;
     detail::checkedSegments(path, true);
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("DELETE FROM docs WHERE path = ?1");
         s.bind(1, path);
         s.run();
     }, [this, path] { changed({path}); });
+        co_await pending;
+    }
 }
 
-QCoro::Task<QuerySnapshot> Backend::runQuery(Query q)
+QCoro::Task<QuerySnapshot> Backend::runQuery(const Query& q_)
 {
+    Query q = q_;
     detail::checkedSegments(q.collectionPath(), false);
     QuerySnapshot out;
-    co_await job([&](Db& db) { out = queryDocs(db, q); });
+    {
+        auto pending = job([&](Db& db) { out = queryDocs(db, q); });
+        co_await pending;
+    }
     co_return out;
 }
 
-QCoro::Task<void> Backend::writeDocuments(QList<QPair<QString, QVariantMap>> docs)
+QCoro::Task<void> Backend::writeDocuments(const QList<QPair<QString, QVariantMap>>& docs_)
 {
+    QList<QPair<QString, QVariantMap>> docs = docs_;
     QStringList paths;
     for (const auto& d : docs) {
         detail::checkedSegments(d.first, true);
         paths.append(d.first);
     }
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         db.write([&] {
             for (const auto& d : docs) {
                 const DocumentSnapshot old = readDoc(db, d.first);
@@ -355,6 +399,8 @@ QCoro::Task<void> Backend::writeDocuments(QList<QPair<QString, QVariantMap>> doc
             }
         });
     }, [this, paths] { changed(paths); });
+        co_await pending;
+    }
 }
 
 ListenerRegistration Backend::addListener(std::shared_ptr<Listener> l)
@@ -504,14 +550,17 @@ void Backend::writeSessionFile(const QString& uid, const QString& session)
 
 void Backend::removeSessionFile() { QFile::remove(QDir(_installDir).filePath(QStringLiteral("session.json"))); }
 
-QCoro::Task<User> Backend::createUser(QString email, QString password)
+QCoro::Task<User> Backend::createUser(const QString& email_, const QString& password_)
 {
+    QString email = email_;
+    QString password = password_;
     email = normalisedEmail(email);
     checkEmail(email);
     if (password.size() < 6)
         throw CloudError(QStringLiteral("weak-password"), QStringLiteral("Password should be at least 6 characters"));
     User user;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         {
             Stmt s = db.prepare("SELECT 1 FROM users WHERE email = ?1");
             s.bind(1, email);
@@ -538,16 +587,21 @@ QCoro::Task<User> Backend::createUser(QString email, QString password)
         });
         writeSessionFile(user.uid, session);
     });
+        co_await pending;
+    }
     zlog(QStringLiteral("cloud: account created for %1").arg(user.uid));
     co_return user;
 }
 
-QCoro::Task<User> Backend::signIn(QString email, QString password)
+QCoro::Task<User> Backend::signIn(const QString& email_, const QString& password_)
 {
+    QString email = email_;
+    QString password = password_;
     email = normalisedEmail(email);
     checkEmail(email);
     User user;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         const qint64 t = detail::now().toSecsSinceEpoch();
         {
             Stmt s = db.prepare("SELECT count, first FROM sign_in_failures WHERE email = ?1");
@@ -593,12 +647,15 @@ QCoro::Task<User> Backend::signIn(QString email, QString password)
         });
         writeSessionFile(user.uid, session);
     });
+        co_await pending;
+    }
     co_return user;
 }
 
 QCoro::Task<void> Backend::signOut()
 {
-    co_await job([this](Db& db) {
+    {
+        auto pending = job([this](Db& db) {
         QFile f(QDir(_installDir).filePath(QStringLiteral("session.json")));
         if (f.open(QIODevice::ReadOnly)) {
             const QString session = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("session")).toString();
@@ -608,12 +665,15 @@ QCoro::Task<void> Backend::signOut()
         }
         removeSessionFile();
     });
+        co_await pending;
+    }
 }
 
 QCoro::Task<std::optional<User>> Backend::restoreSession()
 {
     std::optional<User> out;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         QFile f(QDir(_installDir).filePath(QStringLiteral("session.json")));
         if (!f.open(QIODevice::ReadOnly)) return;
         const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
@@ -628,17 +688,21 @@ QCoro::Task<std::optional<User>> Backend::restoreSession()
             removeSessionFile();
         }
     });
+        co_await pending;
+    }
     co_return out;
 }
 
-QCoro::Task<void> Backend::sendPasswordReset(QString email)
+QCoro::Task<void> Backend::sendPasswordReset(const QString& email_)
 {
+    QString email = email_;
     email = normalisedEmail(email);
     checkEmail(email);
     const QString projectId = config().projectId;
     const QString company = config().companyName;
     const QString outbox = QDir(_storeDir).filePath(QStringLiteral("outbox"));
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         QString uid;
         {
             Stmt s = db.prepare("SELECT uid FROM users WHERE email = ?1");
@@ -677,14 +741,19 @@ QCoro::Task<void> Backend::sendPasswordReset(QString email)
                                        + detail::randomHex(3) + QStringLiteral(".eml")),
                  mail.toUtf8(), true);
     });
+        co_await pending;
+    }
     zlog(QStringLiteral("cloud: password-reset mail written to the outbox"));
 }
 
-QCoro::Task<void> Backend::confirmPasswordReset(QString code, QString newPassword)
+QCoro::Task<void> Backend::confirmPasswordReset(const QString& code_, const QString& newPassword_)
 {
+    QString code = code_;
+    QString newPassword = newPassword_;
     if (newPassword.size() < 6)
         throw CloudError(QStringLiteral("weak-password"), QStringLiteral("Password should be at least 6 characters"));
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         const QString h = detail::sha256Hex(code.toLatin1());
         QString uid;
         {
@@ -710,12 +779,16 @@ QCoro::Task<void> Backend::confirmPasswordReset(QString code, QString newPasswor
             m.run();
         });
     });
+        co_await pending;
+    }
 }
 
-QCoro::Task<void> Backend::deleteUser(QString uid)
+QCoro::Task<void> Backend::deleteUser(const QString& uid_)
 {
+    QString uid = uid_;
     const QString objects = objectsDir();
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         QStringList files;
         db.write([&] {
             auto del = [&](const char* sql, const QString& a, const QString& b = {}) {
@@ -726,7 +799,8 @@ QCoro::Task<void> Backend::deleteUser(QString uid)
             };
             del("DELETE FROM users WHERE uid = ?1", uid);
             del("DELETE FROM sessions WHERE uid = ?1", uid);
-            for (const QString& root : {QStringLiteral("users/") + uid, QStringLiteral("UserBookmarks/") + uid}) {
+            const QStringList roots{QString(QStringLiteral("users/") + uid), QString(QStringLiteral("UserBookmarks/") + uid)};
+            for (const QString& root : roots) {
                 del("DELETE FROM docs WHERE path = ?1 OR substr(path, 1, length(?2)) = ?2", root, root + QLatin1Char('/'));
             }
             const QString pic = QStringLiteral("profile_pictures/") + uid;
@@ -738,48 +812,65 @@ QCoro::Task<void> Backend::deleteUser(QString uid)
         for (const QString& f : files) QFile::remove(f);
         removeSessionFile();
     }, [this] { changed({}); });
+        co_await pending;
+    }
     zlog(QStringLiteral("cloud: account %1 deleted with its documents and pictures").arg(uid));
 }
 
-QCoro::Task<void> Backend::setDisplayName(QString uid, QString name)
+QCoro::Task<void> Backend::setDisplayName(const QString& uid_, const QString& name_)
 {
-    co_await job([&](Db& db) {
+    QString uid = uid_;
+    QString name = name_;
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("UPDATE users SET display_name = ?2 WHERE uid = ?1");
         s.bind(1, uid).bind(2, name);
         s.run();
         if (db.changes() == 0) throw CloudError(QStringLiteral("user-not-found"), QStringLiteral("The account no longer exists."));
     });
+        co_await pending;
+    }
 }
 
 QCoro::Task<QList<User>> Backend::listUsers()
 {
     QList<User> out;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("SELECT uid, email, display_name FROM users ORDER BY created, email");
         while (s.step()) out.append(userFromRow(s));
     });
+        co_await pending;
+    }
     co_return out;
 }
 
-QCoro::Task<bool> Backend::userExists(QString uid)
+QCoro::Task<bool> Backend::userExists(const QString& uid_)
 {
+    QString uid = uid_;
     bool out = false;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("SELECT 1 FROM users WHERE uid = ?1");
         s.bind(1, uid);
         out = s.step();
     });
+        co_await pending;
+    }
     co_return out;
 }
 
 // ---- objects ----
 
-QCoro::Task<QByteArray> Backend::getObject(QString path, qint64 maxSize)
+QCoro::Task<QByteArray> Backend::getObject(const QString& path_, qint64 maxSize_)
 {
+    QString path = path_;
+    qint64 maxSize = maxSize_;
     path = detail::checkedObjectPath(path);
     const QString file = detail::objectFileName(objectsDir(), path);
     QByteArray out;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("SELECT size FROM objects WHERE path = ?1");
         s.bind(1, path);
         if (!s.step())
@@ -796,30 +887,38 @@ QCoro::Task<QByteArray> Backend::getObject(QString path, qint64 maxSize)
             throw CloudError(QStringLiteral("download-size-exceeded"), QStringLiteral("The object is larger than allowed"));
         out = f.readAll();
     });
+        co_await pending;
+    }
     co_return out;
 }
 
-QCoro::Task<QString> Backend::downloadUrl(QString path)
+QCoro::Task<QString> Backend::downloadUrl(const QString& path_)
 {
+    QString path = path_;
     path = detail::checkedObjectPath(path);
     QString token;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("SELECT token FROM objects WHERE path = ?1");
         s.bind(1, path);
         if (!s.step())
             throw CloudError(QStringLiteral("object-not-found"), QStringLiteral("No object exists at %1").arg(path));
         token = s.text(0);
     });
+        co_await pending;
+    }
     co_return QStringLiteral("https://%1/v0/b/%2/o/%3?alt=media&token=%4")
         .arg(config().storageHost, config().storageBucket, QString::fromLatin1(QUrl::toPercentEncoding(path)), token);
 }
 
-QCoro::Task<ObjectList> Backend::listObjects(QString prefix)
+QCoro::Task<ObjectList> Backend::listObjects(const QString& prefix_)
 {
+    QString prefix = prefix_;
     prefix = detail::checkedObjectPath(prefix, true);
     const QString pfx = prefix.isEmpty() ? QString() : prefix + QLatin1Char('/');
     ObjectList out;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("SELECT path FROM objects WHERE substr(path, 1, length(?1)) = ?1 ORDER BY path");
         s.bind(1, pfx);
         while (s.step()) {
@@ -833,14 +932,20 @@ QCoro::Task<ObjectList> Backend::listObjects(QString prefix)
             }
         }
     });
+        co_await pending;
+    }
     co_return out;
 }
 
-QCoro::Task<void> Backend::putObject(QString path, QByteArray bytes, QString contentType)
+QCoro::Task<void> Backend::putObject(const QString& path_, const QByteArray& bytes_, const QString& contentType_)
 {
+    QString path = path_;
+    QByteArray bytes = bytes_;
+    QString contentType = contentType_;
     path = detail::checkedObjectPath(path);
     const QString file = detail::objectFileName(objectsDir(), path);
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         saveFile(file, bytes);
         const QString type = contentType.isEmpty() ? contentTypeFor(path, bytes) : contentType;
         Stmt s = db.prepare("INSERT INTO objects(path, size, content_type, token, updated) VALUES(?1, ?2, ?3, ?4, ?5) "
@@ -850,25 +955,36 @@ QCoro::Task<void> Backend::putObject(QString path, QByteArray bytes, QString con
             .bind(4, QUuid::createUuid().toString(QUuid::WithoutBraces)).bind(5, detail::now().toMSecsSinceEpoch());
         s.run();
     });
+        co_await pending;
+    }
 }
 
-QCoro::Task<void> Backend::putObjectFile(QString path, QString localFile)
+QCoro::Task<void> Backend::putObjectFile(const QString& path_, const QString& localFile_)
 {
+    QString path = path_;
+    QString localFile = localFile_;
     QByteArray bytes;
-    co_await job([&](Db&) {
+    {
+        auto pending = job([&](Db&) {
         QFile f(localFile);
         if (!f.open(QIODevice::ReadOnly))
             throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("Cannot read %1").arg(localFile));
         bytes = f.readAll();
     });
-    co_await putObject(path, bytes);
+        co_await pending;
+    }
+    const QString noType;
+    auto pending = putObject(path, bytes, noType);
+    co_await pending;
 }
 
-QCoro::Task<void> Backend::removeObject(QString path)
+QCoro::Task<void> Backend::removeObject(const QString& path_)
 {
+    QString path = path_;
     path = detail::checkedObjectPath(path);
     const QString file = detail::objectFileName(objectsDir(), path);
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("DELETE FROM objects WHERE path = ?1");
         s.bind(1, path);
         s.run();
@@ -876,27 +992,23 @@ QCoro::Task<void> Backend::removeObject(QString path)
             throw CloudError(QStringLiteral("object-not-found"), QStringLiteral("No object exists at %1").arg(path));
         QFile::remove(file);
     });
+        co_await pending;
+    }
 }
 
 // ---- messages ----
 
 QCoro::Task<QString> Backend::messagingToken()
 {
-    if (!_messagingToken.isEmpty()) co_return _messagingToken;
-    QString token;
-    co_await job([&](Db& db) {
-        const QString file = QDir(_installDir).filePath(QStringLiteral("push_token"));
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) token = QString::fromLatin1(f.readAll()).trimmed();
-        if (token.size() < 32) {
-            token = detail::randomId(22) + QLatin1Char(':') + detail::randomId(140);
-            saveFile(file, token.toLatin1(), true);
-        }
-        Stmt s = db.prepare("INSERT OR IGNORE INTO installs(token, created) VALUES(?1, ?2)");
-        s.bind(1, token).bind(2, detail::now().toSecsSinceEpoch());
-        s.run();
-    });
-    _messagingToken = token;
+    const QString token = _messagingToken;
+    {
+        auto pending = job([token](Db& db) {
+            Stmt s = db.prepare("INSERT OR IGNORE INTO installs(token, created) VALUES(?1, ?2)");
+            s.bind(1, token).bind(2, detail::now().toSecsSinceEpoch());
+            s.run();
+        });
+        co_await pending;
+    }
     co_return token;
 }
 
@@ -909,39 +1021,54 @@ void checkTopic(const QString& topic)
 }
 } // namespace
 
-QCoro::Task<void> Backend::subscribe(QString topic)
+QCoro::Task<void> Backend::subscribe(const QString& topic_)
 {
+    QString topic = topic_;
     checkTopic(topic);
     const QString token = co_await messagingToken();
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("INSERT OR IGNORE INTO subscriptions(token, topic) VALUES(?1, ?2)");
         s.bind(1, token).bind(2, topic);
         s.run();
     });
+        co_await pending;
+    }
 }
 
-QCoro::Task<void> Backend::unsubscribe(QString topic)
+QCoro::Task<void> Backend::unsubscribe(const QString& topic_)
 {
+    QString topic = topic_;
     checkTopic(topic);
     const QString token = co_await messagingToken();
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("DELETE FROM subscriptions WHERE token = ?1 AND topic = ?2");
         s.bind(1, token).bind(2, topic);
         s.run();
     });
+        co_await pending;
+    }
 }
 
-QCoro::Task<QString> Backend::postMessage(QString topic, QString title, QString body, QVariantMap data)
+QCoro::Task<QString> Backend::postMessage(const QString& topic_, const QString& title_, const QString& body_, const QVariantMap& data_)
 {
+    QString topic = topic_;
+    QString title = title_;
+    QString body = body_;
+    QVariantMap data = data_;
     checkTopic(topic);
     qint64 id = 0;
     const QByteArray encoded = QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact);
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("INSERT INTO messages(topic, title, body, data, sent) VALUES(?1, ?2, ?3, ?4, ?5)");
         s.bind(1, topic).bind(2, title).bind(3, body).bind(4, encoded).bind(5, detail::now().toMSecsSinceEpoch());
         s.run();
         id = db.lastInsertId();
     }, [this] { pollMessages(); });
+        co_await pending;
+    }
     co_return QStringLiteral("0:%1").arg(id);
 }
 
@@ -974,7 +1101,8 @@ void Backend::pollMessages()
             Stmt mx = db.prepare("SELECT coalesce(max(id), 0) FROM messages");
             mx.step();
             last = std::max(last, mx.int64(0));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            zlog(QStringLiteral("cloud: cannot read messages: %1").arg(QString::fromUtf8(e.what())));
         }
         QMetaObject::invokeMethod(this, [this, found, last] {
             _messagesInFlight = false;
@@ -993,23 +1121,29 @@ void Backend::pollMessages()
 QCoro::Task<bool> Backend::needsSeed()
 {
     bool out = false;
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt m = db.prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
         if (m.step()) return;
         Stmt d = db.prepare("SELECT (SELECT count(*) FROM docs) + (SELECT count(*) FROM objects)");
         d.step();
         out = d.int64(0) == 0;
     });
+        co_await pending;
+    }
     co_return out;
 }
 
 QCoro::Task<void> Backend::markSeeded()
 {
-    co_await job([&](Db& db) {
+    {
+        auto pending = job([&](Db& db) {
         Stmt s = db.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('seeded', ?1)");
         s.bind(1, detail::now().toString(Qt::ISODate));
         s.run();
     });
+        co_await pending;
+    }
 }
 
 } // namespace zv::cloud

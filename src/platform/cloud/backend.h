@@ -63,46 +63,48 @@ public:
             if (error) std::rethrow_exception(error);
         }
     };
-    Job job(std::function<void(detail::Db&)> fn, std::function<void()> after = {}) { return Job{this, std::move(fn), std::move(after), {}}; }
+    // The awaiter always lives in a named variable: g++ 12 mishandles
+    // awaited temporaries.
+    QCoro::Task<void> job(std::function<void(detail::Db&)> fn, std::function<void()> after = {});
 
     // Documents.
-    QCoro::Task<DocumentSnapshot> getDocument(QString path);
-    QCoro::Task<void> setDocument(QString path, QVariantMap data, bool merge);
-    QCoro::Task<void> updateDocument(QString path, QVariantMap data);
-    QCoro::Task<void> deleteDocument(QString path);
-    QCoro::Task<QuerySnapshot> runQuery(Query q);
+    QCoro::Task<DocumentSnapshot> getDocument(const QString& path);
+    QCoro::Task<void> setDocument(const QString& path, const QVariantMap& data, bool merge);
+    QCoro::Task<void> updateDocument(const QString& path, const QVariantMap& data);
+    QCoro::Task<void> deleteDocument(const QString& path);
+    QCoro::Task<QuerySnapshot> runQuery(const Query& q);
     // Writes many documents in one transaction (seeding).
-    QCoro::Task<void> writeDocuments(QList<QPair<QString, QVariantMap>> docs);
+    QCoro::Task<void> writeDocuments(const QList<QPair<QString, QVariantMap>>& docs);
     ListenerRegistration listenDocument(const QString& path, std::function<void(const DocumentEvent&)> cb);
     ListenerRegistration listenQuery(const Query& q, std::function<void(const QueryEvent&)> cb);
 
     // Accounts. signIn/createUser also sign this installation in.
-    QCoro::Task<User> createUser(QString email, QString password);
-    QCoro::Task<User> signIn(QString email, QString password);
+    QCoro::Task<User> createUser(const QString& email, const QString& password);
+    QCoro::Task<User> signIn(const QString& email, const QString& password);
     QCoro::Task<void> signOut();
     // The user of this installation's saved session, if it is still valid.
     QCoro::Task<std::optional<User>> restoreSession();
-    QCoro::Task<void> sendPasswordReset(QString email);
-    QCoro::Task<void> confirmPasswordReset(QString code, QString newPassword);
-    QCoro::Task<void> deleteUser(QString uid);
-    QCoro::Task<void> setDisplayName(QString uid, QString name);
+    QCoro::Task<void> sendPasswordReset(const QString& email);
+    QCoro::Task<void> confirmPasswordReset(const QString& code, const QString& newPassword);
+    QCoro::Task<void> deleteUser(const QString& uid);
+    QCoro::Task<void> setDisplayName(const QString& uid, const QString& name);
     QCoro::Task<QList<User>> listUsers();
-    QCoro::Task<bool> userExists(QString uid);
+    QCoro::Task<bool> userExists(const QString& uid);
     QString mintToken(const User& user) const;
 
     // Objects.
-    QCoro::Task<QByteArray> getObject(QString path, qint64 maxSize);
-    QCoro::Task<QString> downloadUrl(QString path);
-    QCoro::Task<ObjectList> listObjects(QString prefix);
-    QCoro::Task<void> putObject(QString path, QByteArray bytes, QString contentType = {});
-    QCoro::Task<void> putObjectFile(QString path, QString localFile);
-    QCoro::Task<void> removeObject(QString path);
+    QCoro::Task<QByteArray> getObject(const QString& path, qint64 maxSize);
+    QCoro::Task<QString> downloadUrl(const QString& path);
+    QCoro::Task<ObjectList> listObjects(const QString& prefix);
+    QCoro::Task<void> putObject(const QString& path, const QByteArray& bytes, const QString& contentType = {});
+    QCoro::Task<void> putObjectFile(const QString& path, const QString& localFile);
+    QCoro::Task<void> removeObject(const QString& path);
 
     // Push messages.
     QCoro::Task<QString> messagingToken();
-    QCoro::Task<void> subscribe(QString topic);
-    QCoro::Task<void> unsubscribe(QString topic);
-    QCoro::Task<QString> postMessage(QString topic, QString title, QString body, QVariantMap data);
+    QCoro::Task<void> subscribe(const QString& topic);
+    QCoro::Task<void> unsubscribe(const QString& topic);
+    QCoro::Task<QString> postMessage(const QString& topic, const QString& title, const QString& body, const QVariantMap& data);
 
     // Seeding support.
     QCoro::Task<bool> needsSeed();

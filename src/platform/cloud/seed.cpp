@@ -238,7 +238,7 @@ QList<QPair<QString, QVariantMap>> planDocuments(const QDir& root, const QHash<Q
 
 } // namespace
 
-QCoro::Task<SeedReport> seedContent(Backend& backend, QString contentRoot)
+QCoro::Task<SeedReport> seedContent(Backend& backend, const QString& contentRoot)
 {
     SeedReport report;
     const QDir root(contentRoot);

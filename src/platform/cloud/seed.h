@@ -19,7 +19,7 @@ struct SeedReport {
 };
 
 // contentRoot is a folder or the resource prefix ":/content".
-QCoro::Task<SeedReport> seedContent(Backend& backend, QString contentRoot);
+QCoro::Task<SeedReport> seedContent(Backend& backend, const QString& contentRoot);
 inline QString defaultContentRoot() { return QStringLiteral(":/content"); }
 
 // A PDF whose first page shows the title and a short text; further pages

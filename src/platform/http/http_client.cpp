@@ -52,6 +52,15 @@ bool isConnectionFailure(int networkError)
     }
 }
 
+bool bodyCutShort(QNetworkReply* reply, qint64 received)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) return false;
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") return false; // the length counts compressed bytes
+    return received < length.toLongLong();
+}
+
 QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, int timeoutMs)
 {
     HttpResponse r;
@@ -93,6 +102,12 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, 
         // (also one cutting a body short) is.
         r.connectionFailed = isConnectionFailure(err);
         r.error = reply->errorString();
+    } else if (r.status != 0 && reply->operation() != QNetworkAccessManager::HeadOperation &&
+               bodyCutShort(reply.get(), r.body.size())) {
+        r.connectionFailed = true;
+        r.error = QStringLiteral("The connection closed after %1 of %2 bytes")
+                      .arg(r.body.size())
+                      .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     }
     co_return r;
 }

@@ -125,7 +125,7 @@ struct LocalNotifications::Impl {
             p.at = QTime::fromString(o.value(QLatin1String("at")).toString(), Qt::ISODate);
             p.zone = o.value(QLatin1String("zone")).toString();
             p.day = Qt::DayOfWeek(std::clamp(o.value(QLatin1String("day")).toInt(7), 1, 7));
-            if (p.title.isEmpty() || !p.next.isValid()) continue;
+            if (p.title.isEmpty() || p.channel.trimmed().isEmpty() || !p.next.isValid()) continue;
             if (p.repeat != NotificationRepeat::Once) {
                 if (!p.at.isValid()) continue;
                 // Occurrences missed while the program was closed are skipped;

@@ -102,7 +102,7 @@ TEST_P(FileDownloadFailureTest, LeavesNoHalfFile)
         QFile::remove(target);
         if (withEarlierFile) writeTarget("earlier copy");
         const DownloadResult r = download(url);
-        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.ok) << r.bytes << " bytes, status " << r.status;
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.connectionFailed, c.connectionFailed);

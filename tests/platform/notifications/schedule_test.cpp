@@ -33,6 +33,8 @@ protected:
     }
     void TearDown() override
     {
+        // Nothing stays armed for the next test (or fires into a removed folder).
+        QCoro::waitFor(n.cancelAll());
         n.setClock({});
         n.useSessionBus();
         ZTest::TearDown();
