@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -261,8 +262,11 @@ HomeScreen::HomeScreen()
     }
 
     _buildCards();
-    ui::fireAndForget(_loadUserDataFromCache());
-    ui::fireAndForget(_refreshUserDataInBackground());
+    // Started once the dashboard is in place, so their answers are applied.
+    QTimer::singleShot(0, this, [this] {
+        ui::fireAndForget(_loadUserDataFromCache());
+        ui::fireAndForget(_refreshUserDataInBackground());
+    });
     // Returning to the foreground restarts the guard.
     _lifecycle = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
         if (st == Qt::ApplicationActive && isShown(this))
@@ -443,8 +447,9 @@ QCoro::Task<std::optional<QString>> uploadProfilePicture(QWidget* parent)
         auto ref = cloud::Storage::instance().ref(QStringLiteral("profile_pictures/") + user->uid);
         co_await ref.putFile(path);
         const QString url = co_await ref.getDownloadURL();
-        co_await cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid).update(
-            pictureField(url));
+        const cloud::DocumentReference doc = cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid);
+        const QVariantMap data = pictureField(url);
+        co_await doc.update(data);
         co_return url;
     } catch (const std::exception& e) {
         zlog(QStringLiteral("🔥 Error uploading profile picture: ") + QString::fromUtf8(e.what()));
