@@ -20,7 +20,7 @@
 #include "app/Shell/app_drawer.h"
 #include "app/Shell/custom_card.h"
 #include "app/Shell/shell_style.h"
-#include "app/Shell/timer_bubble_hook.h"
+#include "app/TimeModule/floating_timer_button.h"
 #include "platform/base/log.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/firestore.h"
@@ -254,7 +254,7 @@ HomeScreen::HomeScreen()
     _drawer->hide();
 
     // The study-timer bubble is the top layer, at (20, 600).
-    _bubble = createTimerBubble(this);
+    _bubble = app::time::createFloatingTimerButton(this);
     if (_bubble) {
         _bubble->move(20, 600);
         _bubble->show();
