@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/Services/device_id.h"
@@ -13,6 +14,7 @@
 #include "app/Shell/shell_style.h"
 #include "app/Shell/sign_screens.h"
 #include "platform/cloud/auth.h"
+#include "platform/cloud/messaging.h"
 #include "platform/cloud/storage.h"
 #include "platform/desktop/image_picker.h"
 #include "platform/prefs/preferences.h"
@@ -306,4 +308,31 @@ TEST_F(ShellTest, AccountDeletionRemovesTheAccountAndItsData)
     const auto pictures = QCoro::waitFor(cloud::Storage::instance().ref(QStringLiteral("profile_pictures")).listAll());
     for (const auto& item : pictures.items) EXPECT_NE(item.name(), user->uid);
     EXPECT_EQ(pref(QStringLiteral("cached_user_name")), QStringLiteral("<none>"));
+}
+
+TEST_F(ShellTest, StartingSignedInOpensTheDashboardAfterTheProfileFetch)
+{
+    const auto user = createUser(QStringLiteral("returning@example.com"));
+    QCoro::waitFor(cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user.uid).set(
+        app::shell::fields({{QStringLiteral("full_name"), QStringLiteral("Returning User")}})));
+    startApp();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("HomeScreen")));
+    EXPECT_EQ(nav()->depth(), 1); // shown in place of the first route
+    EXPECT_TRUE(log().contains(QStringLiteral("📱 AuthWrapper: Fetching user data...")));
+    EXPECT_TRUE(log().contains(QStringLiteral("✅ AuthWrapper: Data fetched and cached!")));
+    EXPECT_TRUE(waitFor([&] { return findByText(current(), QStringLiteral("Welcome back Returning User")) != nullptr; }));
+}
+
+TEST_F(ShellTest, APushToAllUsersRaisesANotification)
+{
+    startApp();
+    signUpAndIn(QStringLiteral("Push Test"), QStringLiteral("push@example.com"), QStringLiteral("secret123"));
+    QSignalSpy shown(&LocalNotifications::instance(), &LocalNotifications::delivered);
+    pump(500); // the dashboard subscribes to "all_users"
+    QCoro::waitFor(cloud::Messaging::instance().postToTopic(QStringLiteral("all_users"), QStringLiteral("Exam news"),
+                                                            QStringLiteral("The schedule is out")));
+    ASSERT_TRUE(waitFor([&] { return shown.count() >= 1; }, 10000));
+    pump(300);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.first().at(1).toString(), QStringLiteral("Exam news"));
 }
