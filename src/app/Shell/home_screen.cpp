@@ -30,6 +30,7 @@
 #include "platform/desktop/image_picker.h"
 #include "platform/format/date_format.h"
 #include "ui/async.h"
+#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 
@@ -140,7 +141,8 @@ HomeScreen::HomeScreen()
     auto* bandCol = new QVBoxLayout(band);
     bandCol->setContentsMargins(12, 8, 16, 12);
     auto* menu = new QToolButton(band);
-    menu->setText(QStringLiteral("☰"));
+    menu->setIcon(ui::materialIcon(QStringLiteral("menu"), Qt::white, 28));
+    menu->setIconSize(QSize(28, 28));
     menu->setAccessibleName(QStringLiteral("Open navigation menu"));
     menu->setAutoRaise(true);
     menu->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 24px; border: none; }"));
@@ -215,9 +217,9 @@ HomeScreen::HomeScreen()
         QRgb color;
         const char* target;
     };
-    const Tile kTiles[] = {{"🗺", "Maps", 0xFF2196F3, "MapsScreen"},
-                           {"📖", "Fact Book", 0xFF4CAF50, "FactbookScreen"},
-                           {"🏛", "Library", 0xFF673AB7, "LibraryScreen"}};
+    const Tile kTiles[] = {{"map", "Maps", 0xFF2196F3, "MapsScreen"},
+                           {"menu_book", "Fact Book", 0xFF4CAF50, "FactbookScreen"},
+                           {"local_library", "Library", 0xFF673AB7, "LibraryScreen"}};
     tiles->addStretch(1);
     for (const Tile& t : kTiles) {
         const QString target = QString::fromLatin1(t.target);
@@ -228,7 +230,8 @@ HomeScreen::HomeScreen()
         tile->setAccessibleName(QString::fromUtf8(t.label));
         tile->setMinimumSize(90, 70);
         auto* tc = new QVBoxLayout(tile);
-        auto* ic = makeLabel(QString::fromUtf8(t.icon), 28, QFont::Normal, QColor(t.color), tile, Qt::AlignCenter);
+        auto* ic = new ui::IconLabel(QString::fromLatin1(t.icon), QColor(t.color), 28, tile);
+        ic->setAlignment(Qt::AlignCenter);
         ic->setAccessibleName(QString());
         tc->addWidget(ic);
         tc->addWidget(makeLabel(QString::fromUtf8(t.label), 15, QFont::DemiBold, Qt::black, tile, Qt::AlignCenter));
