@@ -22,6 +22,7 @@ ExerciseLoad parseExercise(const QByteArray& json)
         return out;
     }
     const QJsonArray arr = doc.array();
+    out.decoded = QString::fromUtf8(QJsonDocument(arr).toJson(QJsonDocument::Compact));
     for (qsizetype i = 0; i < arr.size(); ++i) {
         const auto bad = [&](const QString& why) {
             out.items.clear();
@@ -48,7 +49,8 @@ ExerciseLoad parseExercise(const QByteArray& json)
 
 ExerciseLoad loadExerciseAsset(const QString& assetPath)
 {
-    QFile f(QStringLiteral(":/") + assetPath);
+    // "assets/..." names a bundled asset; any other path a plain file.
+    QFile f(assetPath.startsWith(QStringLiteral("assets/")) ? QStringLiteral(":/") + assetPath : assetPath);
     if (!f.open(QIODevice::ReadOnly)) {
         ExerciseLoad out;
         out.error = QStringLiteral("Unable to load asset: \"%1\".").arg(assetPath);

@@ -23,7 +23,8 @@ struct QuizAnswer {
 // An exercise file read and decoded: the items, or an error text.
 struct ExerciseLoad {
     QList<McqItem> items;
-    QString text;  // the file's text, when it could be read
+    QString text;    // the file's text, when it could be read
+    QString decoded; // the decoded list, written back compactly
     QString error; // empty on success
     bool ok() const { return error.isEmpty(); }
 };
@@ -31,7 +32,8 @@ struct ExerciseLoad {
 // Decodes an exercise file: one JSON array of objects, each with a string
 // "question", a string "answer" and an "options" array of strings.
 ExerciseLoad parseExercise(const QByteArray& json);
-// Reads the bundled asset ("assets/..." path) and decodes it.
+// Reads the bundled asset ("assets/..." path; other paths are plain files)
+// and decodes it.
 ExerciseLoad loadExerciseAsset(const QString& assetPath);
 
 // The one comparison of a tapped option with the right answer: surrounding

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 
+#include "ui/accessible_names.h"
 #include "ui/hooks.h"
 
 namespace zv::ui {
@@ -12,6 +13,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Zorvane"));
     setOrganizationName(QStringLiteral("Zorvane"));
     loadBundledFonts();
+    installAccessibleNaming(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -35,7 +35,7 @@ protected:
 private:
     void _keepInside();
     QPointer<QWidget> _target;
-    QPoint _grab;
+    QPoint _grab; // target position at the press
     QPointF _pressGlobal;
     bool _pressed = false;
     bool _dragging = false;

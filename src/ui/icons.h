@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+class QToolButton;
+
 namespace zv::ui {
 
 // Material icons by name ("search", "bookmark", "arrow_back", ...), drawn
@@ -11,6 +13,10 @@ namespace zv::ui {
 // useful, so names come from the icon font's list.
 QPixmap materialPixmap(const QString& name, const QColor& color, int px, qreal devicePixelRatio = 1.0);
 QIcon materialIcon(const QString& name, const QColor& color, int px);
+
+// A flat button showing one Material icon; accessibleName names its action
+// for screen readers (it has no visible text).
+QToolButton* iconButton(const QString& name, const QColor& color, int px, const QString& accessibleName, QWidget* parent = nullptr);
 
 // A label that shows one Material icon. Its accessible name is the icon's
 // name unless set otherwise.

@@ -5,6 +5,7 @@
 
 class QPdfDocument;
 class QPdfView;
+class QBuffer;
 
 namespace zv::ui {
 
@@ -22,7 +23,10 @@ public:
     void nextPage();
     void previousPage();
     qreal zoom() const;
-    void setZoom(qreal factor); // 1.0 = fit width
+    // Zoom of the page against its natural size; fitToWidth() returns to
+    // the default, where zoom() reads 1.0.
+    void setZoom(qreal factor);
+    void fitToWidth();
     void zoomIn();
     void zoomOut();
 
@@ -48,6 +52,8 @@ public:
     // Starts loading; loaded() or failed() follows asynchronously.
     void openFile(const QString& path);
     void openAsset(const QString& path);
+    // A document held in memory (kept by the viewer while shown).
+    void openData(const QByteArray& data);
     void setPageSpacing(int px);
     int pageSpacing() const;
     void setController(PdfController* c);
@@ -65,13 +71,16 @@ Q_SIGNALS:
 
 private:
     void _start(const QString& path);
-    void _finish();
+    void _reset();
+    void _finish(int generation);
+    void _openDevice(const QByteArray& data);
 
     QPdfDocument* _doc;
     QPdfView* _view;
     PdfController* _controller = nullptr;
     bool _loaded = false;
     QString _error;
+    QBuffer* _buffer = nullptr;
     int _generation = 0;
 };
 

@@ -11,9 +11,11 @@ namespace zv::ui {
 
 // Wraps a row so that a right-to-left swipe reveals a coloured background
 // with an icon at its right. Released past the threshold, the confirm
-// callback is awaited; whatever it answers, the row springs back (the item
-// stays; the caller changes its list itself). A left-to-right swipe does
-// nothing.
+// callback is awaited; then the row springs back (the item stays; the caller
+// changes its list itself). With dismissOnConfirm, a true answer slides the
+// row out instead and emits dismissed(); the owner removes it. Released
+// before the threshold, it springs back without asking. A left-to-right
+// swipe does nothing. Swipe the wrapper itself (or its child) with the mouse.
 class SwipeToAct : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int offset READ offset WRITE setOffset)
@@ -30,6 +32,7 @@ public:
     void setThreshold(qreal fraction);
     // The accessible description of the action, for the swipe region.
     void setActionName(const QString& name);
+    void setDismissOnConfirm(bool on) { _dismissOnConfirm = on; }
 
     QWidget* child() const { return _child; }
     int offset() const { return _offset; } // <= 0, pixels the row moved left
@@ -40,11 +43,14 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int w) const override;
 
 Q_SIGNALS:
     void swiped();                 // threshold passed, confirm started
     void confirmed(bool answer);   // confirm answered
     void settled();                // row back in place
+    void dismissed();              // row slid out after a true answer
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -76,6 +82,7 @@ private:
     bool _dragging = false;
     bool _busy = false;
     bool _lastAnswer = false;
+    bool _dismissOnConfirm = false;
     QPointF _pressAt;
     QPropertyAnimation* _spring;
 };

@@ -21,7 +21,7 @@ void TimerService::startTimer()
     _running = true;
     if (!_timer) {
         _timer = std::make_unique<QTimer>();
-        _timer->setInterval(1000);
+        _timer->setInterval(_interval);
         _timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(_timer.get(), &QTimer::timeout, [this] { _tick(); });
     }
@@ -76,6 +76,13 @@ void TimerService::giveBack(const QMap<QDate, qint64>& seconds)
 }
 
 void TimerService::tickNow() { _tick(); }
+
+void TimerService::setTickInterval(int ms)
+{
+    _interval = ms;
+    if (_timer)
+        _timer->setInterval(ms);
+}
 
 void TimerService::resetForTests()
 {

@@ -45,6 +45,8 @@ public:
     // Tests: deliver one tick now; bring the timer back to its first state.
     void tickNow();
     void resetForTests();
+    // Tests that deliver ticks themselves set a long period.
+    void setTickInterval(int ms);
 
 private:
     TimerService();
@@ -61,6 +63,7 @@ private:
     bool _running = false;
     QList<Entry> _listeners;
     quint64 _nextSerial = 1;
+    int _interval = 1000;
     QMap<QDate, qint64> _unsaved;
 };
 

@@ -25,8 +25,10 @@ struct AppConfig {
     // Maker and support details shown by the about and legal screens.
     QString companyName = QStringLiteral("Zorvane");
     QString supportEmail = QStringLiteral("support@zorvane.local");
-    QString termsUrl = QStringLiteral("https://zorvane.local/terms");
-    QString privacyUrl = QStringLiteral("https://zorvane.local/privacy");
+    // Shown by the "Logged Out" dialog and as the about screen's WhatsApp contact.
+    QString supportPhone = QStringLiteral("+92 300 0000000");
+    QString termsUrl = QStringLiteral("https://zorvane.local/terms-and-conditions");
+    QString privacyUrl = QStringLiteral("https://zorvane.local/privacy-policy");
     QString syllabusBaseUrl = QStringLiteral("https://zorvane.local/syllabus/");
 
     // Seed the sample content into an empty store at start.

@@ -63,7 +63,7 @@ QCoro::Task<DownloadResult> downloadFile(const QUrl& url, const QString& path,
 
     auto statusOf = [raw] { return raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     auto drain = [&] {
-        const QByteArray chunk = raw->readAll();
+        const QByteArray chunk = raw->isOpen() ? raw->readAll() : QByteArray();
         const int status = statusOf();
         if (status < 200 || status >= 300 || !writeError.isEmpty()) return;
         if (!file.isOpen() && !file.open(QIODevice::WriteOnly)) {
@@ -101,6 +101,11 @@ QCoro::Task<DownloadResult> downloadFile(const QUrl& url, const QString& path,
     } else if (err != QNetworkReply::NoError) {
         r.connectionFailed = isConnectionFailure(err);
         r.error = raw->errorString();
+    } else if (bodyCutShort(raw, file.isOpen() ? file.size() : 0)) {
+        r.connectionFailed = true;
+        r.error = QStringLiteral("The connection closed after %1 of %2 bytes")
+                      .arg(file.isOpen() ? file.size() : 0)
+                      .arg(raw->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     }
     if (!r.error.isEmpty()) {
         file.cancelWriting();

@@ -28,7 +28,8 @@ QCoro::Task<QString> pickImage(QWidget* parent)
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    auto closed = qCoro(dialog.data(), &QFileDialog::finished);
+    const int result = co_await std::move(closed);
     if (!dialog) co_return QString();
     QString path;
     if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())

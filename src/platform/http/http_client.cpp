@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,7 +24,8 @@ HttpClient::HttpClient() = default;
 
 QNetworkAccessManager* HttpClient::network()
 {
-    if (!_nam) _nam = new QNetworkAccessManager;
+    // Owned by the application object so that it never outlives the event loop.
+    if (!_nam) _nam = new QNetworkAccessManager(QCoreApplication::instance());
     return _nam;
 }
 
@@ -48,6 +50,15 @@ bool isConnectionFailure(int networkError)
     default:
         return false;
     }
+}
+
+bool bodyCutShort(QNetworkReply* reply, qint64 received)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) return false;
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") return false; // the length counts compressed bytes
+    return received < length.toLongLong();
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, int timeoutMs)
@@ -81,7 +92,7 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, 
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) r.status = status.toInt();
-    r.body = reply->readAll();
+    if (reply->isOpen()) r.body = reply->readAll();
     const auto err = reply->error();
     if (timedOut) {
         r.timedOut = true;
@@ -91,6 +102,12 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, HttpHeaders headers, 
         // (also one cutting a body short) is.
         r.connectionFailed = isConnectionFailure(err);
         r.error = reply->errorString();
+    } else if (r.status != 0 && reply->operation() != QNetworkAccessManager::HeadOperation &&
+               bodyCutShort(reply.get(), r.body.size())) {
+        r.connectionFailed = true;
+        r.error = QStringLiteral("The connection closed after %1 of %2 bytes")
+                      .arg(r.body.size())
+                      .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     }
     co_return r;
 }

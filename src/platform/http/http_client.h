@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <QCoroTask>
+#include <QPointer>
 
 class QNetworkAccessManager;
 
@@ -32,7 +33,7 @@ public:
 
 private:
     HttpClient();
-    QNetworkAccessManager* _nam = nullptr;
+    QPointer<QNetworkAccessManager> _nam;
 };
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "platform/notifications/local_notifications.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QTimer>
@@ -67,7 +69,19 @@ struct LocalNotifications::Impl {
     std::optional<QString> loadedFor;
     std::function<QDateTime()> clock;
     std::optional<QDBusConnection> bus;
-    QTimer* timer = nullptr;
+    // Owned by the application object so that it never outlives the event loop.
+    QPointer<QTimer> timer;
+    LocalNotifications* owner = nullptr;
+
+    QTimer* theTimer()
+    {
+        if (!timer) {
+            timer = new QTimer(QCoreApplication::instance());
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, owner, [o = owner] { o->fireDue(); });
+        }
+        return timer;
+    }
     struct Shown {
         uint serverId;
         QString channel;
@@ -111,7 +125,7 @@ struct LocalNotifications::Impl {
             p.at = QTime::fromString(o.value(QLatin1String("at")).toString(), Qt::ISODate);
             p.zone = o.value(QLatin1String("zone")).toString();
             p.day = Qt::DayOfWeek(std::clamp(o.value(QLatin1String("day")).toInt(7), 1, 7));
-            if (p.title.isEmpty() || !p.next.isValid()) continue;
+            if (p.title.isEmpty() || p.channel.trimmed().isEmpty() || !p.next.isValid()) continue;
             if (p.repeat != NotificationRepeat::Once) {
                 if (!p.at.isValid()) continue;
                 // Occurrences missed while the program was closed are skipped;
@@ -150,13 +164,15 @@ struct LocalNotifications::Impl {
 
     void arm()
     {
-        timer->stop();
+        if (!QCoreApplication::instance()) return;
+        QTimer* t = theTimer();
+        t->stop();
         if (pending.isEmpty()) return;
         QDateTime earliest = pending.constFirst().next;
         for (const PendingNotification& p : pending)
             if (p.next < earliest) earliest = p.next;
         const qint64 ms = std::clamp<qint64>(now().msecsTo(earliest), 0, kMaxSleepMs);
-        timer->start(int(ms));
+        t->start(int(ms));
     }
 
     void removeWhere(const std::function<bool(const PendingNotification&)>& pred)
@@ -173,9 +189,7 @@ LocalNotifications& LocalNotifications::instance()
 
 LocalNotifications::LocalNotifications() : d(std::make_unique<Impl>())
 {
-    d->timer = new QTimer(this);
-    d->timer->setSingleShot(true);
-    connect(d->timer, &QTimer::timeout, this, &LocalNotifications::onTimer);
+    d->owner = this;
 }
 
 LocalNotifications::~LocalNotifications() = default;
@@ -218,7 +232,10 @@ QCoro::Task<void> deliver(LocalNotifications* self, QDBusConnection bus, int id,
         hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("zorvane"));
         m << QStringLiteral("Zorvane") << replaces << QString() << title << body << QStringList() << hints
           << int(-1);
-        const QDBusMessage reply = co_await bus.asyncCall(m, kBusTimeoutMs);
+        // Awaited objects are named: g++ 12 destroys temporaries of a
+        // co_await expression twice.
+        QDBusPendingCall call = bus.asyncCall(m, kBusTimeoutMs);
+        const QDBusMessage reply = co_await call;
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             onShown(reply.arguments().constFirst().toUInt());
             co_return;
@@ -240,9 +257,11 @@ QCoro::Task<void> LocalNotifications::show(int id, QString title, QString body, 
     const uint replaces = d->shown.contains(id) ? d->shown.value(id).serverId : 0;
     const QString dir = config().installDir;
     Impl* impl = d.get();
-    co_await deliver(this, d->connection(), id, title, body, channel, replaces, [impl, id, channel, dir](uint sid) {
+    std::function<void(uint)> remember = [impl, id, channel, dir](uint sid) {
         if (impl->loadedFor == dir) impl->shown.insert(id, Impl::Shown{sid, channel});
-    });
+    };
+    auto delivery = deliver(this, d->connection(), id, title, body, channel, replaces, std::move(remember));
+    co_await std::move(delivery);
 }
 
 namespace {
@@ -437,6 +456,5 @@ int LocalNotifications::fireDue()
     return int(due.size());
 }
 
-void LocalNotifications::onTimer() { fireDue(); }
 
 } // namespace zv

@@ -76,8 +76,6 @@ Q_SIGNALS:
     // A notification that no desktop service took (shown inside the program).
     void delivered(int id, const QString& title, const QString& body);
 
-private Q_SLOTS:
-    void onTimer();
 
 private:
     LocalNotifications();

@@ -1,6 +1,7 @@
 #include "platform/prefs/preferences.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <stdexcept>
 
@@ -30,6 +31,15 @@ QSettings& Preferences::settings()
 }
 
 namespace {
+// Checked before any change: QSettings waits for its lock file for ever
+// where none can be made, also when it is destroyed with unsaved changes.
+void requireWritable(const QSettings& s)
+{
+    const QFileInfo dir(QFileInfo(s.fileName()).absolutePath());
+    if (!dir.isDir() || !dir.isWritable())
+        throw std::runtime_error(QString(QStringLiteral("Cannot write preferences to ") + s.fileName()).toStdString());
+}
+
 void commit(QSettings& s)
 {
     s.sync();
@@ -52,6 +62,7 @@ QCoro::Task<void> Preferences::setString(const QString& key, const QString& valu
 {
     if (key.isEmpty()) throw std::invalid_argument("Empty preference key");
     QSettings& s = settings();
+    requireWritable(s);
     s.setValue(key, value);
     commit(s);
     co_return;
@@ -61,6 +72,7 @@ QCoro::Task<void> Preferences::remove(const QString& key)
 {
     if (key.isEmpty()) co_return; // an empty key would remove everything
     QSettings& s = settings();
+    requireWritable(s);
     s.remove(key);
     commit(s);
     co_return;
@@ -69,6 +81,7 @@ QCoro::Task<void> Preferences::remove(const QString& key)
 QCoro::Task<void> Preferences::clear()
 {
     QSettings& s = settings();
+    requireWritable(s);
     s.clear();
     commit(s);
     co_return;

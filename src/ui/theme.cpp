@@ -1,0 +1,76 @@
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPalette>
+
+#include "ui/application.h"
+
+namespace zv::ui::theme {
+
+namespace {
+// The icon font is a system font; load its file directly when fontconfig
+// does not list it (minimal images, offscreen runs).
+void ensureIconFont()
+{
+    static const bool done = [] {
+        if (!QFontDatabase::families().contains(QLatin1String(iconFamily))) {
+            for (const char* p : {"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+                                  "/usr/share/fonts/opentype/material-design-icons-iconfont/MaterialIcons-Regular.otf"}) {
+                if (QFile::exists(QLatin1String(p)) && QFontDatabase::addApplicationFont(QLatin1String(p)) >= 0)
+                    break;
+            }
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+QFont make(const char* family, qreal px, int weight)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(qMax(1, qRound(px)));
+    f.setWeight(QFont::Weight(weight));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+} // namespace
+
+QFont poppins(qreal px, int weight)
+{
+    loadBundledFonts();
+    return make(poppinsFamily, px, weight);
+}
+
+QFont roboto(qreal px, int weight)
+{
+    return make(robotoFamily, px, weight);
+}
+
+QFont iconFont(int px)
+{
+    ensureIconFont();
+    QFont f = make(iconFamily, px, QFont::Normal);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
+    return f;
+}
+
+void applyAppTheme(QApplication& app)
+{
+    loadBundledFonts();
+    ensureIconFont();
+    app.setFont(poppins(bodyMedium));
+    QPalette p = app.palette();
+    p.setColor(QPalette::Window, white);
+    p.setColor(QPalette::Base, white);
+    p.setColor(QPalette::WindowText, textDark);
+    p.setColor(QPalette::Text, textDark);
+    p.setColor(QPalette::ButtonText, textDark);
+    p.setColor(QPalette::Highlight, accentBlue);
+    p.setColor(QPalette::HighlightedText, white);
+    p.setColor(QPalette::PlaceholderText, grey600);
+    app.setPalette(p);
+}
+
+} // namespace zv::ui::theme
