@@ -301,3 +301,16 @@ TEST(StoreFile, TasksFailCleanlyWhenTheStoreIsNotOpen)
     EXPECT_EQ(errorCodeOf(Storage::instance().ref("a").getData(10)), "unavailable");
     EXPECT_EQ(errorCodeOf(Auth::instance().signInWithEmailAndPassword("a@b.co", "123456")), "unavailable");
 }
+
+TEST_F(FirestoreTest, LockedStoreGivesAClearErrorAndKeepsData)
+{
+    awaitTask(db().doc("things/kept").set({{"v", 1}}));
+    // Another program holds the write lock past the busy timeout.
+    zv::cloud::detail::Db other(zv::config().storeDir + "/store.db");
+    other.exec("BEGIN EXCLUSIVE");
+    EXPECT_EQ(errorCodeOf(db().doc("things/kept").set({{"v", 2}})), "unavailable");
+    other.exec("ROLLBACK");
+    EXPECT_EQ(getDoc("things/kept").get("v").toLongLong(), 1);
+    awaitTask(db().doc("things/kept").set({{"v", 3}}));
+    EXPECT_EQ(getDoc("things/kept").get("v").toLongLong(), 3);
+}
