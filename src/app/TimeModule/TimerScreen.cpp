@@ -111,6 +111,7 @@ TimerScreen::TimerScreen()
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* content = new QWidget;
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* col = new QVBoxLayout(content);

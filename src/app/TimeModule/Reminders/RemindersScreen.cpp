@@ -56,6 +56,7 @@ RemindersScreen::RemindersScreen()
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* content = new QWidget;
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* col = new QVBoxLayout(content);
