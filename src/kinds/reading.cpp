@@ -251,6 +251,7 @@ SyllabusScreen::SyllabusScreen(SyllabusConfig config) : _config(std::move(config
     auto* bl = new QHBoxLayout(bar);
     auto* back = new QPushButton(kit::icon(QString::fromUtf8("arrow_back"), Qt::black, 24), QString());
     back->setFlat(true);
+    back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QString::fromUtf8("Back"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (navigator()) navigator()->pop();
@@ -284,6 +285,7 @@ SyllabusScreen::SyllabusScreen(SyllabusConfig config) : _config(std::move(config
     fab->setAccessibleName(QString::fromUtf8("Download"));
     fab->setToolTip(QString::fromUtf8("Download"));
     fab->setFixedSize(56, 56);
+    fab->setIconSize(QSize(26, 26));
     fab->setStyleSheet(QString::fromUtf8("QPushButton{background:#0629B6;border-radius:28px;}"));
     fab->setObjectName(QString::fromUtf8("DownloadButton"));
     connect(fab, &QPushButton::clicked, this, &SyllabusScreen::download);
