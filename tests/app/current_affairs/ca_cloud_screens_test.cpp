@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -112,6 +113,21 @@ TEST_F(CaCloud, NotesListIsOrderedSearchedAndSaysWhenEmpty)
     pump(10);
     EXPECT_EQ(listTitles(empty).size(), 4);
     EXPECT_TRUE(empty->stateText().isEmpty());
+}
+
+TEST_F(CaCloud, NotesRowsSpanTheListWithoutSidewaysScrolling)
+{
+    createUser();
+    QStringList titles;
+    for (int i = 0; i < 30; ++i) titles << QString("Topic %1").arg(i, 2, 10, QChar('0'));
+    seedNotes(titles);
+    auto* s = open(new CANotesScreen);
+    ASSERT_TRUE(waitFor([&] { return listTitles(s).size() == 30; }));
+    pump(20);
+    auto* v = s->listView();
+    EXPECT_GT(v->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(v->visualRect(s->filter()->index(0, 0)).right(), v->viewport()->width());
 }
 
 TEST_F(CaCloud, SwipeBookmarksWithoutLosingOtherIdsAndTheMarkSurvivesReopening)
