@@ -69,15 +69,30 @@ protected:
             }
             _svg->render(&p, QRectF(W * (wide ? 0.94 : 0.76), 0, sz.width(), sz.height()));
         }
-        if (!_png.isNull()) {
-            const QSizeF sz(W * 0.2, H * 0.06);
-            const qreal right = W - W * (wide ? 0.385 : 0.35);
-            p.drawPixmap(QRectF(right - sz.width(), card.height() - 60, sz.width(), sz.height()), _png, _png.rect());
-        }
         p.setClipping(false);
-        p.setPen(Qt::white);
         p.setFont(kit::font(18, QFont::Bold));
-        p.drawText(card.adjusted(8, 50, -8, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _item.title);
+        const QRect titleArea = card.adjusted(8, 50, -8, 0);
+        const QRect titleBox =
+            p.boundingRect(titleArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _item.title);
+        if (!_png.isNull()) {
+            // The bitmap keeps its place left of the centre but never runs under
+            // the title: it starts below the title's last line, shrunk to the room
+            // left above the card's edge, with its own proportions.
+            QSizeF sz(W * 0.2, H * 0.06);
+            const qreal right = W - W * (wide ? 0.385 : 0.35);
+            const qreal top = qMax<qreal>(card.height() - 60, titleBox.bottom() + 4);
+            const qreal room = card.height() - 6 - top;
+            if (room >= 12) {
+                const QSizeF fitted = QSizeF(_png.size()).scaled(QSizeF(sz.width(), qMin(sz.height(), room)),
+                                                                 Qt::KeepAspectRatio);
+                const QRectF target(right - sz.width() / 2 - fitted.width() / 2, top, fitted.width(), fitted.height());
+                p.setClipPath(clip);
+                p.drawPixmap(target, _png, _png.rect());
+                p.setClipping(false);
+            }
+        }
+        p.setPen(Qt::white);
+        p.drawText(titleArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _item.title);
     }
 
 private:

@@ -84,10 +84,14 @@ TitleBar::TitleBar(ui::Screen* screen, const QString& title, const QColor& backg
                    bool centred)
 {
     setObjectName(QStringLiteral("TitleBar"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
+    // A style sheet, not the palette: the screens' own background rules reach
+    // every child and would paint over a palette colour (white title on white).
+    setStyleSheet(QStringLiteral("#TitleBar{background:rgba(%1,%2,%3,%4);border:none;}"
+                                 "#TitleBar QLabel, #TitleBar QToolButton{background:transparent;border:none;}")
+                      .arg(background.red())
+                      .arg(background.green())
+                      .arg(background.blue())
+                      .arg(background.alpha()));
     setFixedHeight(56);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(8, 4, 16, 4);

@@ -312,7 +312,7 @@ void QuizScreen::_showQuestion()
         badge->setFixedSize(32, 32);
         badge->setAlignment(Qt::AlignCenter);
         badge->setFont(kit::font(16, QFont::Bold));
-        auto* label = kit::label(text, 18);
+        auto* label = kit::label(text, 18, QFont::Normal, QColor(0xFF212121), Qt::AlignLeft | Qt::AlignVCenter);
         label->setObjectName(QString::fromUtf8("text"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -75,6 +77,60 @@ private:
     std::function<void()> _tap;
 };
 
+// A picture scaled to the width it is given, whole and with its proportions,
+// behind rounded corners.
+class FitPicture : public QWidget {
+public:
+    FitPicture(const QPixmap& pm, qreal radius) : _pm(pm), _radius(radius)
+    {
+        QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        sp.setHeightForWidth(true);
+        setSizePolicy(sp);
+    }
+    bool hasHeightForWidth() const override { return !_pm.isNull(); }
+    int heightForWidth(int w) const override
+    {
+        if (_pm.isNull()) return 0;
+        return qMax(1, int(qint64(w) * _pm.height() / qMax(1, _pm.width())));
+    }
+    QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (_pm.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF fitted = QSizeF(_pm.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        QPainterPath clip;
+        clip.addRoundedRect(target, _radius, _radius);
+        p.setClipPath(clip);
+        p.drawPixmap(target, _pm, QRectF(_pm.rect()));
+    }
+
+private:
+    QPixmap _pm;
+    qreal _radius;
+};
+
+QPixmap roundedCover(const QPixmap& pm, int w, int h, qreal radius)
+{
+    const QPixmap cropped = pm.scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                .copy(0, 0, w, h);
+    QPixmap out(w, h);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, w, h), radius, radius);
+    p.setClipPath(clip);
+    p.drawPixmap(0, 0, cropped);
+    return out;
+}
+
 class BookCard : public QFrame {
 public:
     BookCard(const Book& b, int* loaded)
@@ -83,14 +139,18 @@ public:
         setStyleSheet(QString::fromUtf8("#BookCard{background:white;border-radius:14px;}"));
         auto* lay = new QHBoxLayout(this);
         lay->setContentsMargins(14, 12, 14, 12);
+        // The screen's dark background must not show through the card's texts.
         auto* t = kit::label(b.title, 16, QFont::Medium, Qt::black);
+        t->setStyleSheet(t->styleSheet() + QString::fromUtf8("background:transparent;"));
         lay->addWidget(t, 1);
+        lay->addSpacing(10);
         auto* cover = new QLabel;
         cover->setFixedSize(80, 110);
+        cover->setStyleSheet(QString::fromUtf8("background:transparent;"));
         const QPixmap pm(QString::fromUtf8(":/") + b.image);
         if (!pm.isNull()) {
             ++*loaded;
-            cover->setPixmap(pm.scaled(80, 110, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 80, 110));
+            cover->setPixmap(roundedCover(pm, 80, 110, 8));
         }
         cover->setAccessibleName(b.title.section(QLatin1Char('\n'), 0, 0));
         lay->addWidget(cover);
@@ -157,12 +217,10 @@ MapDetailScreen::MapDetailScreen(MapDetailConfig config)
     lay->setContentsMargins(16, 10, 16, 20);
     lay->setSpacing(14);
     lay->addWidget(kit::label(config.heading, 26, QFont::Bold, Qt::black, Qt::AlignCenter));
-    auto* picture = new QLabel;
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setAccessibleName(config.heading);
     const QPixmap pm(QString::fromUtf8(":/") + config.picture);
     _loaded = !pm.isNull();
-    if (_loaded) picture->setPixmap(pm.scaledToWidth(560, Qt::SmoothTransformation));
+    auto* picture = new FitPicture(pm, 12);
+    picture->setAccessibleName(config.heading);
     lay->addWidget(picture);
     auto* text = kit::label(config.paragraph, 16, QFont::Normal, QColor(0xFF424242), Qt::AlignJustify);
     lay->addWidget(text);
@@ -193,6 +251,7 @@ SyllabusScreen::SyllabusScreen(SyllabusConfig config) : _config(std::move(config
     auto* bl = new QHBoxLayout(bar);
     auto* back = new QPushButton(kit::icon(QString::fromUtf8("arrow_back"), Qt::black, 24), QString());
     back->setFlat(true);
+    back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QString::fromUtf8("Back"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (navigator()) navigator()->pop();
@@ -226,6 +285,7 @@ SyllabusScreen::SyllabusScreen(SyllabusConfig config) : _config(std::move(config
     fab->setAccessibleName(QString::fromUtf8("Download"));
     fab->setToolTip(QString::fromUtf8("Download"));
     fab->setFixedSize(56, 56);
+    fab->setIconSize(QSize(26, 26));
     fab->setStyleSheet(QString::fromUtf8("QPushButton{background:#0629B6;border-radius:28px;}"));
     fab->setObjectName(QString::fromUtf8("DownloadButton"));
     connect(fab, &QPushButton::clicked, this, &SyllabusScreen::download);

@@ -84,9 +84,10 @@ NoteListCard::NoteListCard(QString icon, int padding, QObject* parent)
     _swipeIcon = kit::pixmap(QString::fromUtf8("bookmark"), Qt::white, 26);
 }
 
-QSize NoteListCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize NoteListCard::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(option.rect.width(), 50 + 2 * _padding + 12);
+    // No width of its own: a row spans the viewport, whatever the scroll bar takes.
+    return QSize(1, 50 + 2 * _padding + 12);
 }
 
 void NoteListCard::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -136,6 +137,8 @@ SwipeListView::SwipeListView(NoteListCard* card, QWidget* parent) : QListView(pa
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
     setMouseTracking(false);
 }
 

@@ -2,6 +2,9 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+class QScrollArea;
+
 namespace zv::ui {
 
 struct DialogSpec;
@@ -14,6 +17,9 @@ public:
     DialogOverlay(QWidget* parent, const DialogSpec& spec);
     bool press(const QString& label);
     void fit();
+    // Whether the text is taller than the room the window leaves it.
+    bool scrolls() const;
+    QSize cardSize() const;
 
 Q_SIGNALS:
     void finished(const QString& label);
@@ -25,6 +31,10 @@ protected:
 
 private:
     QWidget* _card = nullptr;
+    QLabel* _title = nullptr;
+    QWidget* _body = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _buttons = nullptr;
     bool _barrierDismissible = false;
     bool _done = false;
 };

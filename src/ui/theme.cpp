@@ -71,6 +71,17 @@ void applyAppTheme(QApplication& app)
     p.setColor(QPalette::HighlightedText, white);
     p.setColor(QPalette::PlaceholderText, grey600);
     app.setPalette(p);
+    // Screens set their own background rules, which turn Qt's scroll bars into
+    // bare boxes with arrow buttons; one thin rounded bar everywhere instead.
+    app.setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; border: none; }"
+        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 1px 2px; border: none; }"
+        "QScrollBar::handle { background: rgba(0, 0, 0, 70); border-radius: 3px; }"
+        "QScrollBar::handle:vertical { min-height: 32px; }"
+        "QScrollBar::handle:horizontal { min-width: 32px; }"
+        "QScrollBar::handle:hover { background: rgba(0, 0, 0, 110); }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
 }
 
 } // namespace zv::ui::theme

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/async.h"
+#include "ui/dialog_overlay.h"
 #include "ui/hooks.h"
 #include "ui/navigator.h"
 #include "ui/screen.h"
@@ -96,6 +97,40 @@ TEST_F(NavigatorTest, DialogClosesOnlyThroughItsButton)
     test::click(ok);
     EXPECT_TRUE(test::waitFor([&] { return pressed == "OK"; }));
     EXPECT_FALSE(nav.hasDialog());
+}
+
+// The card is as tall as its text; a text taller than the window scrolls
+// inside a card that stays within the window, its button still on screen.
+TEST_F(NavigatorTest, DialogCardFitsItsTextAndScrollsOnlyWhenTaller)
+{
+    struct Case { int repeats; bool scrolls; };
+    for (const Case c : {Case{3, false}, Case{400, true}}) {
+        DialogSpec spec;
+        spec.title = "Disclaimer";
+        spec.text = QString("Every word of this notice must stay readable. ").repeated(c.repeats);
+        fireAndForget([](Navigator* n, DialogSpec spec) -> QCoro::Task<> { co_await n->showDialog(spec); }(&nav, spec));
+        ASSERT_TRUE(nav.hasDialog());
+        test::pump(20);
+        auto* dialog = nav.findChild<DialogOverlay*>();
+        ASSERT_TRUE(dialog);
+        auto* card = dialog->findChild<QWidget*>("dialogCard");
+        ASSERT_TRUE(card);
+        const QRect inNav(card->mapTo(&nav, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(nav.rect().contains(inNav)) << c.repeats;
+        EXPECT_EQ(dialog->scrolls(), c.scrolls) << c.repeats;
+        auto* text = qobject_cast<QLabel*>(test::findByText(&nav, spec.text));
+        ASSERT_TRUE(text);
+        if (!c.scrolls) {
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+            EXPECT_LT(card->height(), nav.height() / 2);
+        }
+        QWidget* ok = test::findByText(&nav, "OK");
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(card->rect().contains(QRect(ok->mapTo(card, QPoint(0, 0)), ok->size())));
+        test::click(ok);
+        EXPECT_TRUE(test::waitFor([&] { return !nav.hasDialog(); }));
+        test::pump(20);
+    }
 }
 
 TEST_F(NavigatorTest, StillShownGuardAfterAwait)

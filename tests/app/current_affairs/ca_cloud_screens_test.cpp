@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,7 +14,7 @@
 #include "platform/cloud/seed.h"
 #include "platform/cloud/storage.h"
 #include "platform/dirs/directories.h"
-#include "ca_cloud.h"
+#include "support/cloud_fixture.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 
@@ -21,11 +22,11 @@ using namespace zv;
 using namespace zv::app::current_affairs;
 using namespace zv::test;
 
-class CaCloud : public KindsCloudTest {
+class CaCloud : public CloudTest {
 protected:
     void SetUp() override
     {
-        KindsCloudTest::SetUp();
+        CloudTest::SetUp();
         nav = std::make_unique<ui::Navigator>();
         nav->resize(430, 900);
         nav->show();
@@ -35,7 +36,7 @@ protected:
     {
         nav.reset();
         pump(10);
-        KindsCloudTest::TearDown();
+        CloudTest::TearDown();
     }
     template <class S = ui::Screen>
     S* top() const { return qobject_cast<S*>(nav->top()); }
@@ -112,6 +113,21 @@ TEST_F(CaCloud, NotesListIsOrderedSearchedAndSaysWhenEmpty)
     pump(10);
     EXPECT_EQ(listTitles(empty).size(), 4);
     EXPECT_TRUE(empty->stateText().isEmpty());
+}
+
+TEST_F(CaCloud, NotesRowsSpanTheListWithoutSidewaysScrolling)
+{
+    createUser();
+    QStringList titles;
+    for (int i = 0; i < 30; ++i) titles << QString("Topic %1").arg(i, 2, 10, QChar('0'));
+    seedNotes(titles);
+    auto* s = open(new CANotesScreen);
+    ASSERT_TRUE(waitFor([&] { return listTitles(s).size() == 30; }));
+    pump(20);
+    auto* v = s->listView();
+    EXPECT_GT(v->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(v->visualRect(s->filter()->index(0, 0)).right(), v->viewport()->width());
 }
 
 TEST_F(CaCloud, SwipeBookmarksWithoutLosingOtherIdsAndTheMarkSurvivesReopening)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "app/CSS/CurrentAffairs/CurrentAffairs.h"
@@ -278,4 +280,25 @@ TEST_F(CaOffline, NotesWithoutAStoreSayTheyCannotLoad)
     auto* s = static_cast<CANotesScreen*>(open(new CANotesScreen));
     EXPECT_EQ(s->stateText(), "Error loading notes");
     EXPECT_TRUE(log().contains("Error loading data: "));
+}
+
+// At phone width nothing runs past the right edge, and a coloured bar keeps its
+// colour under the screen's white background.
+TEST_F(CaOffline, ScreensFitThePhoneWidthAndBarsKeepTheirColour)
+{
+    nav->resize(420, 820);
+    for (ui::Screen* s : {static_cast<ui::Screen*>(new CASyriaScreen), static_cast<ui::Screen*>(new CARecommendedScreen),
+                          static_cast<ui::Screen*>(new CAExaminerReportDetailScreen(2019, "A short report."))}) {
+        open(s);
+        pump(20);
+        for (auto* area : s->findChildren<QScrollArea*>())
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << s->metaObject()->className();
+        nav->pop();
+        pump(20);
+    }
+    auto* report = open(new CAExaminerReportDetailScreen(2019, "A short report."));
+    pump(20);
+    auto* bar = report->findChild<QWidget*>("TitleBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(bar->width() / 2, 3), QColor(0xFF0629B6));
 }
