@@ -76,8 +76,19 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
     }
+    // Draws a filled circle behind the children (the avatar's ring).
+    void setCircle(const QColor& c) { _circle = c; update(); }
 
 protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!_circle.isValid()) return QWidget::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_circle);
+        p.drawEllipse(rect());
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (rect().contains(e->position().toPoint()) && _onTap) _onTap();
@@ -85,6 +96,7 @@ protected:
 
 private:
     std::function<void()> _onTap;
+    QColor _circle;
 };
 
 struct CardSpec {
@@ -158,7 +170,7 @@ HomeScreen::HomeScreen()
     auto* ring = new Clickable([this] { ui::fireAndForget(_showProfilePictureOptions()); }, band);
     ring->setFixedSize(80, 80);
     ring->setAccessibleName(QStringLiteral("Change Profile Picture"));
-    ring->setStyleSheet(QStringLiteral("background: white; border-radius: 40px;"));
+    ring->setCircle(Qt::white);
     _avatar = new Avatar(37, ring);
     _avatar->move(3, 3);
     _avatar->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -112,6 +112,7 @@ ProfileScreen1::ProfileScreen1()
     hc->setContentsMargins(20, 24, 20, 24);
     auto* ring = new QWidget(header);
     ring->setFixedSize(110, 110);
+    ring->setAttribute(Qt::WA_StyledBackground, true);
     ring->setStyleSheet(QStringLiteral("background: white; border-radius: 55px;"));
     _avatar = new Avatar(50, ring);
     _avatar->move(5, 5);
