@@ -355,7 +355,7 @@ QCoro::Task<void> Backend::setDocument(const QString& path_, const QVariantMap& 
             const DocumentSnapshot old = readDoc(db, path);
             writeDoc(db, path, detail::applySet(old.data(), data, merge, detail::now()));
         });
-    }, [this, path] { changed({path}); });
+    }, [this, &path] { changed({path}); }); // by reference: g++ 12 may destroy a copied capture twice here; the frame outlives the job
         co_await pending;
     }
 }
@@ -373,7 +373,7 @@ QCoro::Task<void> Backend::updateDocument(const QString& path_, const QVariantMa
                 throw CloudError(QStringLiteral("not-found"), QStringLiteral("No document to update: %1").arg(path));
             writeDoc(db, path, detail::applyUpdate(old.data(), data, detail::now()));
         });
-    }, [this, path] { changed({path}); });
+    }, [this, &path] { changed({path}); }); // by reference: g++ 12 may destroy a copied capture twice here; the frame outlives the job
         co_await pending;
     }
 }
@@ -387,7 +387,7 @@ QCoro::Task<void> Backend::deleteDocument(const QString& path_)
         Stmt s = db.prepare("DELETE FROM docs WHERE path = ?1");
         s.bind(1, path);
         s.run();
-    }, [this, path] { changed({path}); });
+    }, [this, &path] { changed({path}); }); // by reference: g++ 12 may destroy a copied capture twice here; the frame outlives the job
         co_await pending;
     }
 }
@@ -420,7 +420,7 @@ QCoro::Task<void> Backend::writeDocuments(const QList<QPair<QString, QVariantMap
                 writeDoc(db, d.first, detail::applySet(old.data(), d.second, false, detail::now()));
             }
         });
-    }, [this, paths] { changed(paths); });
+    }, [this, &paths] { changed(paths); }); // by reference: g++ 12 may destroy a copied capture twice here; the frame outlives the job
         co_await pending;
     }
 }
