@@ -14,34 +14,14 @@
 #include "app/Shell/brand_bar.h"
 #include "app/Shell/shell_style.h"
 #include "ui/navigator.h"
+#include "ui/tap_area.h"
 #include "ui/registry.h"
 
 namespace zv::app::menus {
 using shell::makeLabel;
 
 namespace {
-class TopicCard : public QWidget {
-public:
-    TopicCard(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap) _onTap();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Space) && _onTap) _onTap();
-        else QWidget::keyPressEvent(e);
-    }
-
-private:
-    std::function<void()> _onTap;
-};
+using TopicCard = ui::TapArea;
 
 // Material colours named by the menus.
 namespace c {

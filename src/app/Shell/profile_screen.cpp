@@ -20,27 +20,12 @@
 #include "platform/prefs/preferences.h"
 #include "ui/async.h"
 #include "ui/navigator.h"
+#include "ui/tap_area.h"
 #include "ui/registry.h"
 
 namespace zv::app::shell {
 namespace {
-class TapRow : public QWidget {
-public:
-    TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && _onTap) _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
+using TapRow = ui::TapArea;
 
 QWidget* titleBar(ui::Screen* s, const QString& title, bool dark)
 {
