@@ -72,20 +72,7 @@ PlaceholderScreen::PlaceholderScreen(const QString& registryName, const QString&
     setStyleSheet(QStringLiteral("zv--app--entry--PlaceholderScreen { background: white; }"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    auto* back = new QToolButton(bar);
-    back->setText(QStringLiteral("←"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setAutoRaise(true);
-    back->setStyleSheet(QStringLiteral("QToolButton { font-size: 22px; color: black; border: none; }"));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (auto* n = ui::Navigator::of(this)) n->pop();
-    });
-    row->addWidget(back);
-    row->addWidget(shell::makeLabel(title, 20, QFont::Bold, Qt::black, bar), 1);
-    col->addWidget(bar);
+    col->addWidget(shell::backTitleBar(this, title, QColor(), Qt::black, QFont::Bold, false));
     col->addStretch(1);
     col->addWidget(shell::makeLabel(title, 22, QFont::Bold, QColor(shell::kDarkBlue), this, Qt::AlignCenter));
     col->addWidget(shell::makeLabel(QStringLiteral("This screen is not built yet."), 16, QFont::Normal, Qt::gray, this,

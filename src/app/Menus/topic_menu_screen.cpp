@@ -204,23 +204,7 @@ SubjectDetailScreen::SubjectDetailScreen(const QString& title)
     setStyleSheet(QStringLiteral("zv--app--menus--SubjectDetailScreen { background: white; }"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("detailBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("#detailBar { background: #2196F3; }"));
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    auto* back = new QToolButton(bar);
-    back->setText(QStringLiteral("←"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setAutoRaise(true);
-    back->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 22px; border: none; }"));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (auto* n = ui::Navigator::of(this)) n->pop();
-    });
-    row->addWidget(back);
-    row->addWidget(makeLabel(title, 20, QFont::Normal, Qt::white, bar), 1);
-    col->addWidget(bar);
+    col->addWidget(shell::backTitleBar(this, title, QColor(0xFF2196F3), Qt::white, QFont::Normal, false));
     col->addStretch(1);
     col->addWidget(makeLabel(QStringLiteral("Content for ") + title + QStringLiteral(" will be added here."), 18,
                              QFont::Normal, Qt::black, this, Qt::AlignCenter));

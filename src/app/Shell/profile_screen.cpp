@@ -29,26 +29,7 @@ using TapRow = ui::TapArea;
 
 QWidget* titleBar(ui::Screen* s, const QString& title, bool dark)
 {
-    auto* bar = new QWidget(s);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(dark ? QStringLiteral("#titleBar { background: #0A1A3A; }") : QStringLiteral("#titleBar { background: white; }"));
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    auto* back = new QToolButton(bar);
-    back->setText(QStringLiteral("←"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setAutoRaise(true);
-    back->setStyleSheet(dark ? QStringLiteral("QToolButton { color: white; font-size: 22px; border: none; }")
-                             : QStringLiteral("QToolButton { color: black; font-size: 22px; border: none; }"));
-    QPointer<ui::Screen> sp(s);
-    QObject::connect(back, &QToolButton::clicked, bar, [sp] {
-        if (auto* n = sp ? ui::Navigator::of(sp) : nullptr) n->pop();
-    });
-    row->addWidget(back);
-    row->addWidget(makeLabel(title, 20, QFont::Bold, dark ? Qt::white : Qt::black, bar, Qt::AlignCenter), 1);
-    row->addSpacing(back->sizeHint().width());
-    return bar;
+    return backTitleBar(s, title, dark ? QColor(kNavy) : QColor(Qt::white), dark ? Qt::white : Qt::black, QFont::Bold, true);
 }
 
 QString describe(const std::exception& e)

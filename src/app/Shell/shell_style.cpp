@@ -1,6 +1,8 @@
 #include "app/Shell/shell_style.h"
 
 #include <QFile>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,7 @@
 #include "platform/http/http_client.h"
 #include "ui/async.h"
 #include "ui/lottie_view.h"
+#include "ui/navigator.h"
 #include "ui/screen.h"
 
 namespace zv::app::shell {
@@ -124,6 +127,33 @@ QWidget* makeAnimation(const QString& assetPath, QWidget* parent, const QString&
     v->setOpacity(opacity);
     if (!fallback.isEmpty()) v->setFallbackText(fallback);
     return v;
+}
+
+QWidget* backTitleBar(ui::Screen* s, const QString& title, const QColor& background, const QColor& foreground,
+                      int weight, bool centred)
+{
+    auto* bar = new QWidget(s);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    if (background.isValid()) {
+        bar->setAttribute(Qt::WA_StyledBackground, true);
+        bar->setStyleSheet(QStringLiteral("#titleBar { background: %1; }").arg(background.name()));
+    }
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    auto* back = new QToolButton(bar);
+    back->setText(QStringLiteral("←"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setAutoRaise(true);
+    back->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 22px; border: none; }").arg(foreground.name()));
+    QPointer<ui::Screen> sp(s);
+    QObject::connect(back, &QToolButton::clicked, bar, [sp] {
+        if (auto* n = sp ? ui::Navigator::of(sp) : nullptr) n->pop();
+    });
+    row->addWidget(back);
+    row->addWidget(makeLabel(title, 20, weight, foreground, bar,
+                             centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter), 1);
+    if (centred) row->addSpacing(back->sizeHint().width());
+    return bar;
 }
 
 } // namespace zv::app::shell

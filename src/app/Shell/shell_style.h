@@ -48,6 +48,10 @@ QVariantMap fields(std::initializer_list<std::pair<QString, QVariant>> kv);
 // A label whose accessible name is its text.
 QLabel* makeLabel(const QString& text, qreal px, int weight, const QColor& color, QWidget* parent = nullptr,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A 56-high bar with a back arrow that pops s and the title; no background
+// when background is invalid. Centred titles keep clear of the arrow.
+QWidget* backTitleBar(ui::Screen* s, const QString& title, const QColor& background, const QColor& foreground,
+                      int weight, bool centred);
 // The filled dark-blue button of the sign-in and sign-up screens.
 QPushButton* makePrimaryButton(const QString& text, QWidget* parent = nullptr);
 // A line edit with a leading icon text and placeholder.
