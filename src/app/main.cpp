@@ -39,14 +39,17 @@ int main(int argc, char** argv)
     // The application object routes exceptions of event handlers to the
     // interface-error hook; fireAndForget sends unawaited failures to the
     // asynchronous-error hook.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h") {
+            std::printf("Usage: zorvane [options]\n%s", qPrintable(zv::AppConfig::helpText()));
+            return 0;
+        }
+    }
     zv::ui::Application app(argc, argv);
     QString error;
     QStringList rest;
     zv::setConfig(zv::AppConfig::fromEnvironmentAndArgs(app.arguments(), &rest, &error));
-    if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
-        std::printf("Usage: zorvane [options]\n%s", qPrintable(zv::AppConfig::helpText()));
-        return 0;
-    }
     if (!error.isEmpty()) {
         zv::zlog(error);
         return 2;

@@ -7,12 +7,12 @@
 #include "platform/cloud/seed.h"
 #include "platform/cloud/storage.h"
 #include "platform/dirs/directories.h"
-#include "kinds_cloud.h"
+#include "support/cloud_fixture.h"
 
 using namespace zv;
 using namespace zv::kinds;
 
-class OpenPdf : public test::KindsCloudTest {
+class OpenPdf : public test::CloudTest {
 protected:
     QByteArray put(const QString& path)
     {

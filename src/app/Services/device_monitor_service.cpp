@@ -66,7 +66,8 @@ QCoro::Task<void> onMismatch(QString saved, QString current, QPointer<ui::Screen
         ui::Navigator* n = nav ? nav.data() : ui::Navigator::of(ctx);
         if (!n) co_return;
         // Shown over the navigator so that it survives the view change.
-        co_await logoutDialog(n);
+        QPointer<ui::Navigator> target(n);
+        co_await logoutDialog(target);
     }
 }
 } // namespace

@@ -25,43 +25,59 @@ struct TimeoutError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A document read that may be given up after a time limit.
+struct TimedRead {
+    bool done = false;
+    std::optional<cloud::DocumentSnapshot> value;
+    std::exception_ptr error;
+    std::coroutine_handle<> waiter;
+    void finish()
+    {
+        if (done) return;
+        done = true;
+        if (waiter) std::exchange(waiter, nullptr).resume();
+    }
+};
+
+struct TimedReadAwaiter {
+    std::shared_ptr<TimedRead> s;
+    bool await_ready() const noexcept { return s->done; }
+    void await_suspend(std::coroutine_handle<> h) { s->waiter = h; }
+    void await_resume() {}
+};
+
+QCoro::Task<void> runRead(cloud::DocumentReference ref, std::shared_ptr<TimedRead> s)
+{
+    try {
+        cloud::DocumentSnapshot snap = co_await ref.get();
+        if (!s->done) s->value = std::move(snap);
+    } catch (...) {
+        if (!s->done) s->error = std::current_exception();
+    }
+    s->finish();
+}
+
+void startTimedRead(const cloud::DocumentReference& ref, const std::shared_ptr<TimedRead>& s, int ms)
+{
+    [[maybe_unused]] auto detached = runRead(ref, s);
+    QTimer::singleShot(ms, [s, ms] {
+        if (s->done) return;
+        s->error = std::make_exception_ptr(
+            TimeoutError(QStringLiteral("TimeoutException after %1 ms: Future not completed").arg(ms).toStdString()));
+        s->finish();
+    });
+}
+
 // Reads the document, failing with a time-out when it takes longer than ms.
 // The read itself runs on; its late answer is dropped.
 QCoro::Task<cloud::DocumentSnapshot> getWithTimeout(cloud::DocumentReference ref, int ms)
 {
-    struct State {
-        bool done = false;
-        std::optional<cloud::DocumentSnapshot> value;
-        std::exception_ptr error;
-        std::coroutine_handle<> waiter;
-    };
-    auto st = std::make_shared<State>();
-    auto finish = [st] {
-        if (st->done) return;
-        st->done = true;
-        if (st->waiter) std::exchange(st->waiter, nullptr).resume();
-    };
-    [](cloud::DocumentReference r, std::shared_ptr<State> s, std::function<void()> fin) -> QCoro::Task<void> {
-        try {
-            auto snap = co_await r.get();
-            if (!s->done) s->value = std::move(snap);
-        } catch (...) {
-            if (!s->done) s->error = std::current_exception();
-        }
-        fin();
-    }(ref, st, finish);
-    QTimer::singleShot(ms, [st, finish] {
-        if (!st->done && !st->value && !st->error)
-            st->error = std::make_exception_ptr(TimeoutError("TimeoutException after 0:00:15.000000: Future not completed"));
-        finish();
-    });
-    struct Awaiter {
-        std::shared_ptr<State> s;
-        bool await_ready() const noexcept { return s->done; }
-        void await_suspend(std::coroutine_handle<> h) { s->waiter = h; }
-        void await_resume() {}
-    };
-    co_await Awaiter{st};
+    auto st = std::make_shared<TimedRead>();
+    startTimedRead(ref, st, ms);
+    // Named, not a temporary: g++ 12 destroys temporaries of a co_await
+    // operand twice.
+    TimedReadAwaiter awaiter{st};
+    co_await awaiter;
     if (st->error) std::rethrow_exception(st->error);
     co_return *st->value;
 }
@@ -107,8 +123,8 @@ QCoro::Task<void> UserDataService::fetchUserDataFromFirestore()
             co_return;
         }
         zlog(QStringLiteral("🔍 Fetching from Firestore..."));
-        const auto doc = co_await getWithTimeout(
-            cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid), _timeoutMs);
+        const cloud::DocumentReference ref = cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid);
+        const auto doc = co_await getWithTimeout(ref, _timeoutMs);
         if (!doc.exists()) {
             zlog(QStringLiteral("❌ Document not found"));
             co_return;

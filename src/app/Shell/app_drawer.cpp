@@ -12,6 +12,7 @@
 #include "app/Shell/shell_style.h"
 #include "platform/cloud/auth.h"
 #include "ui/async.h"
+#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 #include "ui/screen.h"
@@ -72,15 +73,15 @@ AppDrawer::AppDrawer(const QString& userName, const QString& profilePicUrl, ui::
         if (auto* n = ui::Navigator::of(dash))
             if (auto* s = ui::registry::create(name)) n->push(s);
     };
-    col->addWidget(_buildDrawerItem(QStringLiteral("👤"), QStringLiteral("View Profile"),
+    col->addWidget(_buildDrawerItem(QStringLiteral("person"), QStringLiteral("View Profile"),
                                     [pushNamed] { pushNamed(QStringLiteral("ProfileScreen1")); }));
-    col->addWidget(_buildDrawerItem(QStringLiteral("ℹ"), QStringLiteral("About Us"),
+    col->addWidget(_buildDrawerItem(QStringLiteral("info"), QStringLiteral("About Us"),
                                     [pushNamed] { pushNamed(QStringLiteral("AboutUsScreen")); }));
-    col->addWidget(_buildDrawerItem(QStringLiteral("🕒"), QStringLiteral("Time module"),
+    col->addWidget(_buildDrawerItem(QStringLiteral("access_time"), QStringLiteral("Time module"),
                                     [pushNamed] { pushNamed(QStringLiteral("TimerScreen")); }));
-    col->addWidget(_buildDrawerItem(QStringLiteral("📺"), QStringLiteral("Zorvane Feed"),
+    col->addWidget(_buildDrawerItem(QStringLiteral("tv"), QStringLiteral("Zorvane Feed"),
                                     [pushNamed] { pushNamed(QStringLiteral("FeedPage")); }));
-    col->addWidget(_buildDrawerItem(QStringLiteral("⎋"), QStringLiteral("Logout"), [dash] {
+    col->addWidget(_buildDrawerItem(QStringLiteral("logout"), QStringLiteral("Logout"), [dash] {
         if (dash) ui::fireAndForget(logout(dash));
     }));
     col->addSpacing(100);
@@ -105,13 +106,13 @@ QWidget* AppDrawer::_buildDrawerItem(const QString& icon, const QString& label, 
     row->setAccessibleName(label);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(12, 10, 12, 10);
-    auto* ic = makeLabel(icon, 20, QFont::Normal, Qt::white, row);
+    auto* ic = new ui::IconLabel(icon, Qt::white, 20, row);
     ic->setAccessibleName(QString());
     ic->setFixedWidth(24);
     h->addWidget(ic);
     h->addSpacing(16);
     h->addWidget(makeLabel(label, 16, QFont::Normal, Qt::white, row), 1);
-    auto* arrow = makeLabel(QStringLiteral("›"), 16, QFont::Normal, Qt::white, row);
+    auto* arrow = new ui::IconLabel(QStringLiteral("arrow_forward_ios"), Qt::white, 16, row);
     arrow->setAccessibleName(QString());
     h->addWidget(arrow);
     for (auto* c : row->findChildren<QLabel*>()) c->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,7 +20,7 @@
 #include "app/Shell/app_drawer.h"
 #include "app/Shell/custom_card.h"
 #include "app/Shell/shell_style.h"
-#include "app/Shell/timer_bubble_hook.h"
+#include "app/TimeModule/floating_timer_button.h"
 #include "platform/base/log.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/firestore.h"
@@ -29,6 +30,7 @@
 #include "platform/desktop/image_picker.h"
 #include "platform/format/date_format.h"
 #include "ui/async.h"
+#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 
@@ -74,8 +76,19 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
     }
+    // Draws a filled circle behind the children (the avatar's ring).
+    void setCircle(const QColor& c) { _circle = c; update(); }
 
 protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!_circle.isValid()) return QWidget::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_circle);
+        p.drawEllipse(rect());
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (rect().contains(e->position().toPoint()) && _onTap) _onTap();
@@ -83,6 +96,7 @@ protected:
 
 private:
     std::function<void()> _onTap;
+    QColor _circle;
 };
 
 struct CardSpec {
@@ -139,7 +153,8 @@ HomeScreen::HomeScreen()
     auto* bandCol = new QVBoxLayout(band);
     bandCol->setContentsMargins(12, 8, 16, 12);
     auto* menu = new QToolButton(band);
-    menu->setText(QStringLiteral("☰"));
+    menu->setIcon(ui::materialIcon(QStringLiteral("menu"), Qt::white, 28));
+    menu->setIconSize(QSize(28, 28));
     menu->setAccessibleName(QStringLiteral("Open navigation menu"));
     menu->setAutoRaise(true);
     menu->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 24px; border: none; }"));
@@ -155,7 +170,7 @@ HomeScreen::HomeScreen()
     auto* ring = new Clickable([this] { ui::fireAndForget(_showProfilePictureOptions()); }, band);
     ring->setFixedSize(80, 80);
     ring->setAccessibleName(QStringLiteral("Change Profile Picture"));
-    ring->setStyleSheet(QStringLiteral("background: white; border-radius: 40px;"));
+    ring->setCircle(Qt::white);
     _avatar = new Avatar(37, ring);
     _avatar->move(3, 3);
     _avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -214,9 +229,9 @@ HomeScreen::HomeScreen()
         QRgb color;
         const char* target;
     };
-    const Tile kTiles[] = {{"🗺", "Maps", 0xFF2196F3, "MapsScreen"},
-                           {"📖", "Fact Book", 0xFF4CAF50, "FactbookScreen"},
-                           {"🏛", "Library", 0xFF673AB7, "LibraryScreen"}};
+    const Tile kTiles[] = {{"map", "Maps", 0xFF2196F3, "MapsScreen"},
+                           {"menu_book", "Fact Book", 0xFF4CAF50, "FactbookScreen"},
+                           {"local_library", "Library", 0xFF673AB7, "LibraryScreen"}};
     tiles->addStretch(1);
     for (const Tile& t : kTiles) {
         const QString target = QString::fromLatin1(t.target);
@@ -227,7 +242,8 @@ HomeScreen::HomeScreen()
         tile->setAccessibleName(QString::fromUtf8(t.label));
         tile->setMinimumSize(90, 70);
         auto* tc = new QVBoxLayout(tile);
-        auto* ic = makeLabel(QString::fromUtf8(t.icon), 28, QFont::Normal, QColor(t.color), tile, Qt::AlignCenter);
+        auto* ic = new ui::IconLabel(QString::fromLatin1(t.icon), QColor(t.color), 28, tile);
+        ic->setAlignment(Qt::AlignCenter);
         ic->setAccessibleName(QString());
         tc->addWidget(ic);
         tc->addWidget(makeLabel(QString::fromUtf8(t.label), 15, QFont::DemiBold, Qt::black, tile, Qt::AlignCenter));
@@ -253,7 +269,7 @@ HomeScreen::HomeScreen()
     _drawer->hide();
 
     // The study-timer bubble is the top layer, at (20, 600).
-    _bubble = createTimerBubble(this);
+    _bubble = app::time::createFloatingTimerButton(this);
     if (_bubble) {
         _bubble->move(20, 600);
         _bubble->show();
@@ -261,8 +277,11 @@ HomeScreen::HomeScreen()
     }
 
     _buildCards();
-    ui::fireAndForget(_loadUserDataFromCache());
-    ui::fireAndForget(_refreshUserDataInBackground());
+    // Started once the dashboard is in place, so their answers are applied.
+    QTimer::singleShot(0, this, [this] {
+        ui::fireAndForget(_loadUserDataFromCache());
+        ui::fireAndForget(_refreshUserDataInBackground());
+    });
     // Returning to the foreground restarts the guard.
     _lifecycle = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
         if (st == Qt::ApplicationActive && isShown(this))
@@ -443,8 +462,9 @@ QCoro::Task<std::optional<QString>> uploadProfilePicture(QWidget* parent)
         auto ref = cloud::Storage::instance().ref(QStringLiteral("profile_pictures/") + user->uid);
         co_await ref.putFile(path);
         const QString url = co_await ref.getDownloadURL();
-        co_await cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid).update(
-            pictureField(url));
+        const cloud::DocumentReference doc = cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid);
+        const QVariantMap data = pictureField(url);
+        co_await doc.update(data);
         co_return url;
     } catch (const std::exception& e) {
         zlog(QStringLiteral("🔥 Error uploading profile picture: ") + QString::fromUtf8(e.what()));

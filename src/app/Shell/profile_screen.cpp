@@ -112,6 +112,7 @@ ProfileScreen1::ProfileScreen1()
     hc->setContentsMargins(20, 24, 20, 24);
     auto* ring = new QWidget(header);
     ring->setFixedSize(110, 110);
+    ring->setAttribute(Qt::WA_StyledBackground, true);
     ring->setStyleSheet(QStringLiteral("background: white; border-radius: 55px;"));
     _avatar = new Avatar(50, ring);
     _avatar->move(5, 5);
@@ -170,7 +171,8 @@ QCoro::Task<void> ProfileScreen1::_loadProfileData()
     const auto user = cloud::Auth::instance().currentUser();
     if (!user) co_return;
     try {
-        const auto doc = co_await cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid).get();
+        const cloud::DocumentReference ref = cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid);
+        const auto doc = co_await ref.get();
         if (!guard) co_return;
         auto text = [&doc](const QString& field, const QString& fallback) {
             const QVariant v = doc.get(field);
@@ -199,9 +201,12 @@ QCoro::Task<void> ProfileScreen1::deleteUserData(QString uid)
     // Each part is attempted even when another fails; failures are logged.
     for (const QString& sub : userSubcollections()) {
         try {
-            const auto snap = co_await userDoc.collection(sub).get();
-            for (const auto& d : snap.docs())
-                co_await db.doc(d.path()).remove();
+            const cloud::CollectionReference col = userDoc.collection(sub);
+            const auto snap = co_await col.get();
+            for (const auto& d : snap.docs()) {
+                const cloud::DocumentReference one = db.doc(d.path());
+                co_await one.remove();
+            }
         } catch (const std::exception& e) {
             zlog(QStringLiteral("❌ Could not delete ") + sub + QStringLiteral(": ") + describe(e));
         }
@@ -212,12 +217,14 @@ QCoro::Task<void> ProfileScreen1::deleteUserData(QString uid)
         zlog(QStringLiteral("❌ Could not delete the user document: ") + describe(e));
     }
     try {
-        co_await db.collection(QStringLiteral("UserBookmarks")).doc(uid).remove();
+        const cloud::DocumentReference bookmarks = db.collection(QStringLiteral("UserBookmarks")).doc(uid);
+        co_await bookmarks.remove();
     } catch (const std::exception& e) {
         zlog(QStringLiteral("❌ Could not delete the bookmarks: ") + describe(e));
     }
     try {
-        co_await cloud::Storage::instance().ref(QStringLiteral("profile_pictures/") + uid).remove();
+        const cloud::StorageReference picture = cloud::Storage::instance().ref(QStringLiteral("profile_pictures/") + uid);
+        co_await picture.remove();
     } catch (const cloud::CloudError& e) {
         if (e.code != QLatin1String("object-not-found"))
             zlog(QStringLiteral("❌ Could not delete the profile picture: ") + describe(e));
@@ -273,7 +280,8 @@ QPair<QString, QString> AboutUsScreen::splitFeatureLabel(const QString& label)
 
 QCoro::Task<void> AboutUsScreen::openLink(QString url)
 {
-    const bool ok = co_await launchUrl(QUrl(url));
+    const QUrl address(url);
+    const bool ok = co_await launchUrl(address);
     if (!ok) zlog(QStringLiteral("Could not launch ") + url);
 }
 

@@ -107,7 +107,8 @@ void Avatar::setUrl(const QString& url)
     _setPixmap(QPixmap());
     QPointer<Avatar> self(this);
     ui::fireAndForget([](QPointer<Avatar> self, QString url, quint64 gen) -> QCoro::Task<void> {
-        const HttpResponse r = co_await HttpClient::instance().get(QUrl(url));
+        const QUrl address(url);
+        const HttpResponse r = co_await HttpClient::instance().get(address);
         if (!self || self->_generation != gen) co_return;
         QPixmap pm;
         // A picture that cannot be loaded is left blank, as the image view does.

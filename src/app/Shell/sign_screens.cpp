@@ -199,8 +199,9 @@ QCoro::Task<void> SignUpScreen::_signUp()
         } catch (const std::exception& e) {
             zlog(QStringLiteral("⚠️ Could not store the display name: ") + errorText(e));
         }
-        co_await cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user.uid).set(
-            signUpFields(name, email, user.uid));
+        const cloud::DocumentReference ref = cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user.uid);
+        const QVariantMap data = signUpFields(name, email, user.uid);
+        co_await ref.set(data);
         done = true;
     } catch (const cloud::CloudError& e) {
         // A failed write of the document is not an authentication error.
@@ -297,10 +298,12 @@ QCoro::Task<bool> SignInScreen::validateAndSaveUser(cloud::User user)
     auto ref = cloud::Firestore::instance().collection(QStringLiteral("users")).doc(user.uid);
     const auto doc = co_await ref.get();
     if (!doc.exists()) {
-        co_await ref.set(newUserFields(user, deviceId));
+        const QVariantMap data = newUserFields(user, deviceId);
+        co_await ref.set(data);
         zlog(QStringLiteral("✅ New user created with device ID: ") + deviceId);
     } else {
-        co_await ref.update(signInFields(deviceId));
+        const QVariantMap data = signInFields(deviceId);
+        co_await ref.update(data);
         zlog(QStringLiteral("✅ Device ID updated to: ") + deviceId);
     }
     co_return true;

@@ -183,7 +183,8 @@ void WelcomeScreen::_showDisclaimerDialog()
 
 QCoro::Task<void> WelcomeScreen::_launchURL(QString url)
 {
-    const bool opened = co_await launchUrl(QUrl(url));
+    const QUrl address(url);
+    const bool opened = co_await launchUrl(address);
     if (!opened) throw std::runtime_error(QString(QStringLiteral("Could not launch ") + url).toStdString());
 }
 

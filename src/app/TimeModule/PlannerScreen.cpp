@@ -94,6 +94,7 @@ PlannerScreen::PlannerScreen()
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     _cards = new QWidget;
     _cardsLayout = new QVBoxLayout(_cards);
     _cardsLayout->setContentsMargins(0, 0, 0, 0);

@@ -108,14 +108,8 @@ TimerScreen::TimerScreen()
     barRow->addStretch();
     outer->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(20, 12, 20, 20);
-    col->setSpacing(14);
+    auto* col = scrollingColumn(outer, QMargins(20, 12, 20, 20), 14);
+    QWidget* content = col->parentWidget();
     auto* heading = textLabel(QStringLiteral("Study Timer"), 28, QFont::Bold, kNavy, content);
     heading->setAlignment(Qt::AlignCenter);
     col->addWidget(heading);
@@ -199,8 +193,6 @@ TimerScreen::TimerScreen()
     col->addWidget(infoCard(QStringLiteral("trending_up"), QStringLiteral("This Week"), &_weekValue, content));
     col->addWidget(infoCard(QStringLiteral("local_fire_department"), QStringLiteral("Study Streak"), &_streakValue, content));
     col->addStretch();
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
     outer->addWidget(new BottomNavBar(0, this));
 
     _stats->onChanged = [this] { _rebuild(); };
@@ -256,19 +248,8 @@ void TimerScreen::_stopTimer()
                            QFont::Normal, 0xFF49454F, nullptr);
     text->setWordWrap(true);
     sheet->body()->addWidget(text);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    cancel->setFlat(true);
-    auto* stop = new QPushButton(QStringLiteral("Stop & Save"));
-    stop->setAccessibleName(QStringLiteral("Stop & Save"));
-    stop->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #D32F2F; border-radius: 10px; padding: 8px 18px; }"));
-    row->addWidget(cancel);
-    row->addWidget(stop);
-    sheet->body()->addLayout(row);
+    auto* stop = sheet->addActions(QStringLiteral("Stop & Save"), 0xFFD32F2F);
     sheet->open();
-    connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
     connect(stop, &QPushButton::clicked, sheet, [this, sheet] {
         sheet->dismiss();
         ui::fireAndForget(_confirmStop());

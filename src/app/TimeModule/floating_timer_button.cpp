@@ -12,7 +12,10 @@
 
 namespace zv::app::time {
 
-static constexpr int kSize = 100;
+// A 100-unit disc with room for its glow around it.
+static constexpr int kDisc = 100;
+static constexpr int kGlow = 8;
+static constexpr int kSize = kDisc + 2 * kGlow;
 
 FloatingTimerButton::FloatingTimerButton(QWidget* parent) : QWidget(parent)
 {
@@ -83,12 +86,12 @@ void FloatingTimerButton::paintEvent(QPaintEvent*)
     const QRectF r = rect();
     const QPointF c = r.center();
     QRadialGradient glow(c, kSize / 2.0);
-    glow.setColorAt(0.80, QColor(0x1E, 0x40, 0xFF, 110));
+    glow.setColorAt(0.84, QColor(0x1E, 0x40, 0xFF, 110));
     glow.setColorAt(1.0, QColor(0x1E, 0x40, 0xFF, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(r);
-    const QRectF disc = r.adjusted(8, 8, -8, -8);
+    const QRectF disc = r.adjusted(kGlow, kGlow, -kGlow, -kGlow);
     p.setBrush(QColor(0xFF0A1F4D));
     p.drawEllipse(disc);
     p.setBrush(Qt::NoBrush);
@@ -101,9 +104,9 @@ void FloatingTimerButton::paintEvent(QPaintEvent*)
     const QString text = formatTime(TimerService::instance().elapsedSeconds());
     QFont f = font();
     f.setBold(true);
-    f.setPixelSize(22);
+    f.setPixelSize(20);
     p.setFont(f);
-    const QRectF textRect = disc.adjusted(8, 0, -8, 0);
+    const QRectF textRect = disc.adjusted(10, 0, -10, 0);
     // One line; a text too wide fades out at the edge.
     const QFontMetricsF fm(f);
     QLinearGradient fade(textRect.topLeft(), textRect.topRight());

@@ -1,3 +1,4 @@
+#include <QScrollArea>
 #include "app/TimeModule/module_ui.h"
 
 #include <QCalendarWidget>
@@ -255,6 +256,45 @@ void pickDate(ui::Screen* owner, QDate start, QDate min, QDate max, std::functio
     auto cb = std::make_shared<std::function<void(std::optional<QDate>)>>(std::move(done));
     QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, cal, cb] { auto d = cal->selectedDate(); sheet->dismiss(); (*cb)(d); });
     QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet, cb] { sheet->dismiss(); (*cb)(std::nullopt); });
+}
+
+} // namespace zv::app::time
+
+namespace zv::app::time {
+
+QVBoxLayout* scrollingColumn(QVBoxLayout* outer, const QMargins& margins, int spacing)
+{
+    auto* scroll = new QScrollArea(outer->parentWidget());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* content = new QWidget;
+    content->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* col = new QVBoxLayout(content);
+    col->setContentsMargins(margins);
+    col->setSpacing(spacing);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    return col;
+}
+
+QPushButton* Sheet::addActions(const QString& primary, QRgb primaryColor, const QString& cancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancelButton = new QPushButton(cancel);
+    cancelButton->setAccessibleName(cancel);
+    cancelButton->setFlat(true);
+    auto* primaryButton = new QPushButton(primary);
+    primaryButton->setAccessibleName(primary);
+    primaryButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: %1; border-radius: 10px; padding: 8px 18px; }")
+            .arg(QColor::fromRgba(primaryColor).name()));
+    row->addWidget(cancelButton);
+    row->addWidget(primaryButton);
+    body()->addLayout(row);
+    connect(cancelButton, &QPushButton::clicked, this, &Sheet::dismiss);
+    return primaryButton;
 }
 
 } // namespace zv::app::time

@@ -34,6 +34,9 @@ QPushButton* gradientButton(const QString& text, QWidget* parent, QRgb from = kD
 QWidget* moduleTitleBar(const QString& title, ui::Screen* screen);
 // A rounded white card.
 QFrame* whiteCard(QWidget* parent);
+// A transparent scrolling column added to outer with all the spare height;
+// its parent widget is the scrolled content.
+QVBoxLayout* scrollingColumn(QVBoxLayout* outer, const QMargins& margins, int spacing);
 
 // A card that reports a click anywhere on it.
 class ClickableCard : public QFrame {
@@ -57,6 +60,9 @@ public:
     QVBoxLayout* body() const { return _body; }
     // The row beside the title (a close button, an icon).
     void addTitleWidget(QWidget* w, bool leading = false);
+    // The closing row: a flat cancel button that dismisses the sheet and the
+    // filled primary button, which is returned for the caller to connect.
+    QPushButton* addActions(const QString& primary, QRgb primaryColor, const QString& cancel = QStringLiteral("Cancel"));
     // Shows the sheet once its content is in place.
     void open();
     void dismiss();

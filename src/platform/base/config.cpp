@@ -99,10 +99,8 @@ QString AppConfig::helpText()
     QString t = QStringLiteral("  --data DIR            store and installation folders under DIR (ZORVANE_DATA)\n"
                                "  --no-seed             do not load the sample content into an empty store (ZORVANE_NO_SEED=1)\n");
     for (const Option& o : kOptions)
-        t += QStringLiteral("  %1 VALUE%2(%3)\n")
-                 .arg(QLatin1String(o.name))
-                 .arg(QString(qMax(1, 14 - int(qstrlen(o.name))), QLatin1Char(' ')))
-                 .arg(QLatin1String(o.env));
+        t += QString(QStringLiteral("  ") + QLatin1String(o.name) + QStringLiteral(" VALUE")).leftJustified(24)
+             + QStringLiteral("(%1)\n").arg(QLatin1String(o.env));
     return t;
 }
 

@@ -29,7 +29,8 @@ struct AppConfig {
     QString supportPhone = QStringLiteral("+92 300 0000000");
     QString termsUrl = QStringLiteral("https://zorvane.local/terms-and-conditions");
     QString privacyUrl = QStringLiteral("https://zorvane.local/privacy-policy");
-    QString syllabusBaseUrl = QStringLiteral("https://zorvane.local/syllabus/");
+    // Syllabus PDFs are plain downloads; the proxy host serves them here.
+    QString syllabusBaseUrl = QStringLiteral("https://pdf-proxy.zorvane.local/syllabus/");
 
     // Seed the sample content into an empty store at start.
     bool seedOnStart = true;

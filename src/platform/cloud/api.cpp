@@ -75,10 +75,39 @@ bool ListenerRegistration::active() const { return _active && _active(); }
 QString DocumentReference::id() const { return _path.section(QLatin1Char('/'), -1); }
 CollectionReference DocumentReference::parent() const { return CollectionReference(_backend, _path.section(QLatin1Char('/'), 0, -2)); }
 CollectionReference DocumentReference::collection(const QString& p) const { return CollectionReference(_backend, _path + QLatin1Char('/') + p); }
-QCoro::Task<DocumentSnapshot> DocumentReference::get() const { return use(_backend).getDocument(_path); }
-QCoro::Task<void> DocumentReference::set(QVariantMap data, bool merge) const { return use(_backend).setDocument(_path, std::move(data), merge); }
-QCoro::Task<void> DocumentReference::update(QVariantMap data) const { return use(_backend).updateDocument(_path, std::move(data)); }
-QCoro::Task<void> DocumentReference::remove() const { return use(_backend).deleteDocument(_path); }
+// Every task copies what it needs before its first suspension: the
+// reference it was called on is often a temporary. Failures, even a store
+// that is not open, reach the caller through the task.
+QCoro::Task<DocumentSnapshot> DocumentReference::get() const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    auto t = use(b).getDocument(path);
+    co_return co_await t;
+}
+QCoro::Task<void> DocumentReference::set(QVariantMap data, bool merge) const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    const QVariantMap d = data;
+    auto t = use(b).setDocument(path, d, merge);
+    co_await t;
+}
+QCoro::Task<void> DocumentReference::update(QVariantMap data) const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    const QVariantMap d = data;
+    auto t = use(b).updateDocument(path, d);
+    co_await t;
+}
+QCoro::Task<void> DocumentReference::remove() const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    auto t = use(b).deleteDocument(path);
+    co_await t;
+}
 ListenerRegistration DocumentReference::listen(std::function<void(const DocumentEvent&)> cb) const
 {
     return use(_backend).listenDocument(_path, std::move(cb));
@@ -97,7 +126,12 @@ Query Query::limit(int n) const
     q._limit = qMax(0, n);
     return q;
 }
-QCoro::Task<QuerySnapshot> Query::get() const { return use(_backend).runQuery(*this); }
+QCoro::Task<QuerySnapshot> Query::get() const
+{
+    const Query q = *this;
+    auto t = use(q._backend).runQuery(q);
+    co_return co_await t;
+}
 ListenerRegistration Query::listen(std::function<void(const QueryEvent&)> cb) const { return use(_backend).listenQuery(*this, std::move(cb)); }
 
 QString CollectionReference::id() const { return _collection.section(QLatin1Char('/'), -1); }
@@ -130,20 +164,55 @@ StorageReference StorageReference::child(const QString& p) const
 }
 StorageReference StorageReference::parent() const { return StorageReference(_backend, _path.section(QLatin1Char('/'), 0, -2)); }
 QString StorageReference::bucket() const { return config().storageBucket; }
-QCoro::Task<QByteArray> StorageReference::getData(qint64 maxSize) const { return use(_backend).getObject(_path, maxSize); }
-QCoro::Task<QString> StorageReference::getDownloadURL() const { return use(_backend).downloadUrl(_path); }
+QCoro::Task<QByteArray> StorageReference::getData(qint64 maxSize) const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    auto t = use(b).getObject(path, maxSize);
+    co_return co_await t;
+}
+QCoro::Task<QString> StorageReference::getDownloadURL() const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    auto t = use(b).downloadUrl(path);
+    co_return co_await t;
+}
 QCoro::Task<ListResult> StorageReference::listAll() const
 {
     Backend* b = _backend;
-    const ObjectList l = co_await use(b).listObjects(_path);
+    const QString path = _path;
+    auto t = use(b).listObjects(path);
+    const ObjectList l = co_await t;
     ListResult r;
     for (const QString& p : l.items) r.items.append(StorageReference(b, p));
     for (const QString& p : l.prefixes) r.prefixes.append(StorageReference(b, p));
     co_return r;
 }
-QCoro::Task<void> StorageReference::putFile(const QString& localPath) const { return use(_backend).putObjectFile(_path, localPath); }
-QCoro::Task<void> StorageReference::putData(const QByteArray& bytes, const QString& type) const { return use(_backend).putObject(_path, bytes, type); }
-QCoro::Task<void> StorageReference::remove() const { return use(_backend).removeObject(_path); }
+QCoro::Task<void> StorageReference::putFile(const QString& localPath) const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    const QString file = localPath;
+    auto t = use(b).putObjectFile(path, file);
+    co_await t;
+}
+QCoro::Task<void> StorageReference::putData(const QByteArray& bytes, const QString& type) const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    const QByteArray data = bytes;
+    const QString contentType = type;
+    auto t = use(b).putObject(path, data, contentType);
+    co_await t;
+}
+QCoro::Task<void> StorageReference::remove() const
+{
+    Backend* b = _backend;
+    const QString path = _path;
+    auto t = use(b).removeObject(path);
+    co_await t;
+}
 
 Storage& Storage::instance()
 {
@@ -266,12 +335,29 @@ Messaging& Messaging::instance()
     static Messaging m;
     return m;
 }
-QCoro::Task<QString> Messaging::getToken() { return Backend::require().messagingToken(); }
-QCoro::Task<void> Messaging::subscribeToTopic(const QString& t) { return Backend::require().subscribe(t); }
-QCoro::Task<void> Messaging::unsubscribeFromTopic(const QString& t) { return Backend::require().unsubscribe(t); }
+QCoro::Task<QString> Messaging::getToken()
+{
+    auto t = Backend::require().messagingToken();
+    co_return co_await t;
+}
+QCoro::Task<void> Messaging::subscribeToTopic(const QString& topic)
+{
+    const QString copy = topic;
+    auto t = Backend::require().subscribe(copy);
+    co_await t;
+}
+QCoro::Task<void> Messaging::unsubscribeFromTopic(const QString& topic)
+{
+    const QString copy = topic;
+    auto t = Backend::require().unsubscribe(copy);
+    co_await t;
+}
 QCoro::Task<QString> Messaging::postToTopic(const QString& topic, const QString& title, const QString& body, const QVariantMap& data)
 {
-    return Backend::require().postMessage(topic, title, body, data);
+    const QString to = topic, t = title, b = body;
+    const QVariantMap d = data;
+    auto pending = Backend::require().postMessage(to, t, b, d);
+    co_return co_await pending;
 }
 
 } // namespace zv::cloud

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -99,18 +100,38 @@ void writeDoc(Db& db, const QString& path, const QVariantMap& data)
     s.run();
 }
 
-QuerySnapshot queryDocs(Db& db, const Query& q)
+// With digest set, returns nothing when the stored rows hash to *digest
+// (unchanged since the last run), else updates *digest.
+std::optional<QuerySnapshot> queryDocs(Db& db, const Query& q, QByteArray* digest)
 {
     Stmt s = db.prepare("SELECT path, data FROM docs WHERE parent = ?1 ORDER BY path");
     s.bind(1, q.collectionPath());
+    struct Raw {
+        QString path;
+        QByteArray blob;
+    };
+    std::vector<Raw> raw;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (s.step()) {
+        raw.push_back(Raw{s.text(0), s.blob(1)});
+        hash.addData(raw.back().path.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(raw.back().blob);
+    }
+    if (digest) {
+        const QByteArray d = hash.result();
+        if (d == *digest) return std::nullopt;
+        *digest = d;
+    }
     struct Row {
         QString path;
         QVariantMap data;
         QVariant key;
     };
     std::vector<Row> rows;
-    while (s.step()) {
-        Row r{s.text(0), detail::decodeDocument(s.blob(1)), {}};
+    rows.reserve(raw.size());
+    for (Raw& rw : raw) {
+        Row r{std::move(rw.path), detail::decodeDocument(rw.blob), {}};
         if (!q.orderField().isEmpty()) {
             r.key = detail::fieldAt(r.data, q.orderField());
             if (!r.key.isValid()) continue; // ordered queries skip documents without the field
@@ -199,6 +220,7 @@ struct Backend::Listener {
     std::optional<DocumentSnapshot> lastDoc;
     std::optional<QuerySnapshot> lastQuery;
     QString lastError;
+    QByteArray workerDigest; // only touched by jobs on the worker thread
     bool active = true, inFlight = false, dirty = false, started = false;
 };
 
@@ -376,7 +398,7 @@ QCoro::Task<QuerySnapshot> Backend::runQuery(const Query& q_)
     detail::checkedSegments(q.collectionPath(), false);
     QuerySnapshot out;
     {
-        auto pending = job([&](Db& db) { out = queryDocs(db, q); });
+        auto pending = job([&](Db& db) { out = *queryDocs(db, q, nullptr); });
         co_await pending;
     }
     co_return out;
@@ -457,25 +479,31 @@ void Backend::refresh(const std::shared_ptr<Listener>& l)
             std::optional<DocumentSnapshot> doc;
             std::optional<QuerySnapshot> query;
             QString error;
+            bool unchanged = false;
         };
         auto r = std::make_shared<Result>();
         try {
             if (l->isQuery) {
                 detail::checkedSegments(l->query.collectionPath(), false);
-                r->query = queryDocs(db, l->query);
+                r->query = queryDocs(db, l->query, &l->workerDigest);
+                if (!r->query) r->unchanged = true;
             } else {
                 detail::checkedSegments(l->path, true);
                 r->doc = readDoc(db, l->path);
             }
         } catch (const CloudError& e) {
             r->error = e.code;
+            l->workerDigest.clear();
         } catch (const std::exception& e) {
             r->error = QStringLiteral("internal");
+            l->workerDigest.clear();
         }
         QMetaObject::invokeMethod(this, [this, l, r] {
             l->inFlight = false;
             if (!l->active) return;
-            if (!r->error.isEmpty()) {
+            if (r->unchanged) {
+                // Nothing changed since the last delivery.
+            } else if (!r->error.isEmpty()) {
                 if (l->lastError != r->error) {
                     l->lastError = r->error;
                     l->lastDoc.reset();
@@ -484,7 +512,8 @@ void Backend::refresh(const std::shared_ptr<Listener>& l)
                     else l->docCb(DocumentEvent{SnapshotState::Error, {}, r->error});
                 }
             } else if (l->isQuery) {
-                if (!l->lastQuery || !(*l->lastQuery == *r->query)) {
+                // The digest already told a change; large results skip the comparison.
+                if (!l->lastQuery || r->query->size() > 500 || !(*l->lastQuery == *r->query)) {
                     l->lastError.clear();
                     l->lastQuery = r->query;
                     l->queryCb(QueryEvent{SnapshotState::Data, *r->query, {}});

@@ -243,7 +243,12 @@ QCoro::Task<SeedReport> seedContent(Backend& backend, const QString& contentRoot
     SeedReport report;
     const QDir root(contentRoot);
     // Objects first, so documents can hold their download URLs.
-    const std::vector<PlannedObject> objects = planObjects(root, report.problems);
+    // Drawing and parsing run on the store's worker, off the interface thread.
+    std::vector<PlannedObject> objects;
+    {
+        auto planning = backend.job([&](detail::Db&) { objects = planObjects(root, report.problems); });
+        co_await planning;
+    }
     QHash<QString, QString> urls;
     for (const PlannedObject& po : objects) {
         QString problem;
@@ -256,7 +261,11 @@ QCoro::Task<SeedReport> seedContent(Backend& backend, const QString& contentRoot
         }
         if (!problem.isEmpty()) report.problems.append(po.path + QStringLiteral(": ") + problem);
     }
-    const QList<QPair<QString, QVariantMap>> docs = planDocuments(root, urls, report.problems);
+    QList<QPair<QString, QVariantMap>> docs;
+    {
+        auto planning = backend.job([&](detail::Db&) { docs = planDocuments(root, urls, report.problems); });
+        co_await planning;
+    }
     for (qsizetype i = 0; i < docs.size(); i += 500) {
         const auto batch = docs.mid(i, 500);
         bool whole = true;

@@ -79,6 +79,7 @@ private:
             return;
         }
         if (rawPath == _s.proxyPath) proxy(req, r);
+        else if (rawPath.startsWith(QLatin1String("/syllabus/"))) publicFile(r, rawPath);
         else if (rawPath.startsWith(QLatin1String("/v0/b/"))) download(req, r, rawPath);
         else error(r, Status::NotFound, QStringLiteral("Not found"));
     }
@@ -138,6 +139,23 @@ private:
         if (!proxyMayRead(claims->uid, path)) {
             zlog(QStringLiteral("proxy: refused %1 to another user").arg(path.section(QLatin1Char('/'), 0, 0)));
             error(r, Status::Forbidden, QStringLiteral("Not allowed"));
+            return;
+        }
+        const auto m = lookup(path);
+        if (!m) {
+            error(r, Status::NotFound, QStringLiteral("Object not found"));
+            return;
+        }
+        serve(r, path, *m);
+    }
+
+    // Syllabus PDFs are public downloads, as on the subjects' web pages:
+    // /syllabus/<name> serves the object "syllabus/<name>" and nothing else.
+    void publicFile(QHttpServerResponder& r, const QString& rawPath)
+    {
+        const QString path = QUrl::fromPercentEncoding(rawPath.mid(1).toUtf8());
+        if (!cloud::detail::isSafeObjectPath(path) || path.count(QLatin1Char('/')) != 1) {
+            error(r, Status::BadRequest, QStringLiteral("Malformed path"));
             return;
         }
         const auto m = lookup(path);

@@ -14,7 +14,7 @@
 #include "platform/cloud/seed.h"
 #include "platform/cloud/storage.h"
 #include "platform/dirs/directories.h"
-#include "ca_cloud.h"
+#include "support/cloud_fixture.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 
@@ -22,11 +22,11 @@ using namespace zv;
 using namespace zv::app::current_affairs;
 using namespace zv::test;
 
-class CaCloud : public KindsCloudTest {
+class CaCloud : public CloudTest {
 protected:
     void SetUp() override
     {
-        KindsCloudTest::SetUp();
+        CloudTest::SetUp();
         nav = std::make_unique<ui::Navigator>();
         nav->resize(430, 900);
         nav->show();
@@ -36,7 +36,7 @@ protected:
     {
         nav.reset();
         pump(10);
-        KindsCloudTest::TearDown();
+        CloudTest::TearDown();
     }
     template <class S = ui::Screen>
     S* top() const { return qobject_cast<S*>(nav->top()); }

@@ -301,9 +301,10 @@ TEST_F(TimerScreenTest, NavigationBarReplacesAndTheTimerKeepsRunning)
     ASSERT_TRUE(clickName("Start"));
     ticks(5);
     const int depth = nav->depth();
+    zv::ui::Screen* shown = top();
     ASSERT_TRUE(clickName("Timer"));
     EXPECT_EQ(nav->depth(), depth);
-    EXPECT_TRUE(qobject_cast<TimerScreen*>(top()));
+    EXPECT_EQ(top(), shown) << "the shown item: no new screen, no reload";
 
     for (const char* item : {"Analytics", "Planner", "Reminders", "Timer"}) {
         ASSERT_TRUE(clickName(item)) << item;

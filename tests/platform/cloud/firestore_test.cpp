@@ -6,6 +6,8 @@
 #include "support/cloud_fixture.h"
 #include "platform/cloud/backend.h"
 #include "platform/cloud/firestore.h"
+#include "platform/cloud/internal/db.h"
+#include "platform/cloud/storage.h"
 
 using namespace zv::cloud;
 using zv::test::awaitTask;
@@ -269,4 +271,46 @@ TEST(StoreFile, DamagedOrForeignDatabaseIsRefusedAndLeftAlone)
     QFile f(store + "/store.db");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), garbage);
+}
+
+TEST(StoreFile, ForeignDatabaseIsRefused)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath("store");
+    {
+        // Someone else's SQLite file where the store should be.
+        QDir().mkpath(store);
+        zv::cloud::detail::Db foreign(store + "/store.db");
+        foreign.exec("CREATE TABLE contacts(name TEXT)");
+    }
+    try {
+        Backend b(store, dir.filePath("install"));
+        FAIL() << "opened a foreign database";
+    } catch (const CloudError& e) {
+        EXPECT_EQ(e.code, "failed-precondition");
+    }
+    zv::cloud::detail::Db check(store + "/store.db");
+    auto s = check.prepare("SELECT count(*) FROM sqlite_master");
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.int64(0), 1); // nothing added
+}
+
+TEST(StoreFile, TasksFailCleanlyWhenTheStoreIsNotOpen)
+{
+    EXPECT_EQ(errorCodeOf(Firestore::instance().doc("a/b").get()), "unavailable");
+    EXPECT_EQ(errorCodeOf(Storage::instance().ref("a").getData(10)), "unavailable");
+    EXPECT_EQ(errorCodeOf(Auth::instance().signInWithEmailAndPassword("a@b.co", "123456")), "unavailable");
+}
+
+TEST_F(FirestoreTest, LockedStoreGivesAClearErrorAndKeepsData)
+{
+    awaitTask(db().doc("things/kept").set({{"v", 1}}));
+    // Another program holds the write lock past the busy timeout.
+    zv::cloud::detail::Db other(zv::config().storeDir + "/store.db");
+    other.exec("BEGIN EXCLUSIVE");
+    EXPECT_EQ(errorCodeOf(db().doc("things/kept").set({{"v", 2}})), "unavailable");
+    other.exec("ROLLBACK");
+    EXPECT_EQ(getDoc("things/kept").get("v").toLongLong(), 1);
+    awaitTask(db().doc("things/kept").set({{"v", 3}}));
+    EXPECT_EQ(getDoc("things/kept").get("v").toLongLong(), 3);
 }

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPdfWriter>
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QTemporaryDir>
 
 #include "support/cloud_fixture.h"
@@ -101,6 +103,15 @@ TEST_F(SeedTest, LoadsDocumentsAndGeneratedObjects)
 
     const QByteArray pdf = awaitTask(Storage::instance().ref("notes/Economy.pdf").getData(10 << 20));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // The generated PDF opens and shows its own title.
+    QBuffer buf;
+    buf.setData(pdf);
+    buf.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buf);
+    ASSERT_EQ(doc.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_TRUE(doc.getAllText(0).text().simplified().contains("Economy of Pakistan"));
     QImage img;
     ASSERT_TRUE(img.loadFromData(awaitTask(Storage::instance().ref("covers/economy.png").getData(10 << 20))));
     EXPECT_EQ(img.size(), QSize(300, 400));

@@ -127,3 +127,13 @@ TEST_F(ProxyTest, DownloadUrlsCheckTheirToken)
     EXPECT_EQ(fetch(QUrl(base + "..%2Fstore.db?alt=media&token=x", QUrl::StrictMode)).status, 400);
     EXPECT_EQ(fetch(QUrl("https://" + zv::config().storageHost + "/v0/b/other-bucket/o/notes%2Fx?alt=media", QUrl::StrictMode)).status, 404);
 }
+
+TEST_F(ProxyTest, SyllabusFolderIsAPublicDownloadAndNothingElseIs)
+{
+    awaitTask(Storage::instance().ref("syllabus/CA_syllabus.pdf").putData(pdf));
+    const QString base = zv::config().syllabusBaseUrl;
+    EXPECT_EQ(fetch(QUrl(base + "CA_syllabus.pdf")).body, pdf);
+    EXPECT_EQ(fetch(QUrl(base + "missing.pdf")).status, 404);
+    EXPECT_EQ(fetch(QUrl(base + "..%2Fnotes%2FEconomy%2050%25%3F.pdf")).status, 400);
+    EXPECT_EQ(fetch(QUrl(base + "sub%2Fother.pdf")).status, 400);
+}

@@ -72,14 +72,8 @@ AnalyticsScreen::AnalyticsScreen()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(moduleTitleBar(QStringLiteral("Study Analytics"), this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(20, 16, 20, 16);
-    col->setSpacing(12);
+    auto* col = scrollingColumn(outer, QMargins(20, 16, 20, 16), 12);
+    QWidget* content = col->parentWidget();
     auto* line = textLabel(QStringLiteral("Track your progress and achievements"), 14, QFont::Normal, 0xFF6B7280, content);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);
@@ -120,8 +114,6 @@ AnalyticsScreen::AnalyticsScreen()
     ac->addLayout(_achievementRows);
     col->addWidget(ach);
     col->addStretch();
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
     outer->addWidget(new BottomNavBar(3, this));
 
     _rebuild();

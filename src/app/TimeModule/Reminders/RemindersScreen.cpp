@@ -53,14 +53,8 @@ RemindersScreen::RemindersScreen()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(moduleTitleBar(QStringLiteral("Reminders & Alerts"), this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(20, 16, 20, 16);
-    col->setSpacing(12);
+    auto* col = scrollingColumn(outer, QMargins(20, 16, 20, 16), 12);
+    QWidget* content = col->parentWidget();
     auto* line = textLabel(QStringLiteral("Stay on track with timely notifications"), 14, QFont::Normal, 0xFF6B7280, content);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);
@@ -99,8 +93,6 @@ RemindersScreen::RemindersScreen()
     uc->addLayout(_upcomingRows);
     col->addWidget(upcoming);
     col->addStretch();
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
     outer->addWidget(new BottomNavBar(2, this));
 
     auto& service = ReminderService::instance();
@@ -237,19 +229,8 @@ void RemindersScreen::showCustomReminderDialog()
         });
     });
 
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    cancel->setFlat(true);
-    auto* create = new QPushButton(QStringLiteral("Create Reminder"));
-    create->setAccessibleName(QStringLiteral("Create Reminder"));
-    create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #1E3A5F; border-radius: 10px; padding: 8px 18px; }"));
-    row->addWidget(cancel);
-    row->addWidget(create);
-    sheet->body()->addLayout(row);
+    auto* create = sheet->addActions(QStringLiteral("Create Reminder"), 0xFF1E3A5F);
     sheet->open();
-    connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
     connect(create, &QPushButton::clicked, sheet, [this, sheet, draft, title, message] {
         const QString t = title->text().trimmed();
         if (t.isEmpty() || !draft->date || !draft->time) {
