@@ -1,5 +1,6 @@
 #include "kinds/kit.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,8 +109,15 @@ QString TitleBar::title() const { return _title->text(); }
 SearchBox::SearchBox(const QString& hint, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("SearchBox"));
-    setStyleSheet(QStringLiteral("#SearchBox{background:white;border:1px solid #D0D0D0;border-radius:25px;}"
-                                 "QLineEdit{border:none;background:transparent;}"));
+    // A radius above half the height is drawn square by Qt's style sheets.
+    setStyleSheet(QStringLiteral("#SearchBox{background:white;border:1px solid #D0D0D0;border-radius:12px;}"
+                                 "#SearchBox QLabel, #SearchBox QLineEdit{border:none;background:transparent;}"));
+    setMinimumHeight(46);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    setGraphicsEffect(shadow);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(16, 6, 16, 6);
     auto* s = new QLabel;

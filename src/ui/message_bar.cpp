@@ -5,6 +5,8 @@ namespace zv::ui {
 MessageBar::MessageBar(QWidget* parent) : QLabel(parent)
 {
     setWordWrap(true);
+    // Messages carry outside text (server errors, titles): never read as markup.
+    setTextFormat(Qt::PlainText);
     setMargin(14);
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     hide();
@@ -30,7 +32,8 @@ void MessageBar::place()
     if (!parentWidget()) return;
     const int w = qMax(100, parentWidget()->width() - 16);
     setFixedWidth(w);
-    adjustSize();
+    // The height for this width, so that a long message wraps whole.
+    resize(w, qMax(heightForWidth(w), minimumSizeHint().height()));
     move(8, parentWidget()->height() - height() - 8);
 }
 

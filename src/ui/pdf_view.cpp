@@ -1,5 +1,7 @@
 #include "ui/pdf_view.h"
 
+#include <QPalette>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,10 @@ PdfViewer::PdfViewer(QWidget* parent) : QWidget(parent), _doc(new QPdfDocument(t
     _view->setPageSpacing(4);
     _view->setDocumentMargins(QMargins(0, 0, 0, 0));
     _view->setAccessibleName(QStringLiteral("PDF document"));
+    // A light ground between and below the pages, instead of the style's dark grey.
+    QPalette pal = _view->palette();
+    pal.setColor(QPalette::Dark, QColor(0xFFE8EAED));
+    _view->setPalette(pal);
     setController(new PdfController(this));
 }
 

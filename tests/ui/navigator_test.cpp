@@ -9,6 +9,7 @@
 #include "ui/async.h"
 #include "ui/dialog_overlay.h"
 #include "ui/hooks.h"
+#include "ui/message_bar.h"
 #include "ui/navigator.h"
 #include "ui/screen.h"
 
@@ -155,6 +156,20 @@ TEST_F(NavigatorTest, MessageBarShowsForItsDuration)
     nav.top()->showMessage("Saved", 60);
     EXPECT_EQ(nav.top()->currentMessage(), "Saved");
     EXPECT_TRUE(test::waitFor([&] { return nav.top()->currentMessage().isEmpty(); }, 2000));
+}
+
+// A server's text is shown as it came, wrapped whole inside the window.
+TEST_F(NavigatorTest, MessageBarShowsOutsideTextPlainAndWhole)
+{
+    const QString text = "<b>Failed</b> to open: " + QString("the proxy answered with an error page. ").repeated(6);
+    nav.top()->showMessage(text, 5000);
+    auto* bar = nav.findChild<MessageBar*>();
+    ASSERT_TRUE(bar);
+    test::pump(10);
+    EXPECT_EQ(bar->textFormat(), Qt::PlainText);
+    EXPECT_EQ(bar->text(), text);
+    EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
+    EXPECT_TRUE(nav.rect().contains(QRect(bar->mapTo(&nav, QPoint(0, 0)), bar->size())));
 }
 
 TEST(Hooks, UncaughtAsyncErrorIsLoggedAndHandled)

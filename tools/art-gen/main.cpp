@@ -42,8 +42,12 @@ static int svg(const QString& in, const QString& out)
     if (!r.isValid()) return fail("cannot read " + in);
     QSize size = r.defaultSize();
     if (size.width() < 600) size = size.scaled(1200, 1200 * size.height() / qMax(1, size.width()), Qt::KeepAspectRatio);
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    // Formats with an alpha channel keep the picture's transparent corners;
+    // the rest get a white ground.
+    QByteArray fmt = QFileInfo(out).suffix().toLower().toLatin1();
+    const bool alpha = fmt != "jpg" && fmt != "jpeg" && fmt != "bmp";
+    QImage img(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    img.fill(alpha ? Qt::transparent : Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     r.render(&p);

@@ -16,6 +16,7 @@
 
 #include "platform/base/config.h"
 #include "ui/application.h"
+#include "ui/brand_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/registry.h"
 #include "ui/screen.h"
@@ -147,13 +148,19 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // The product name leads to the dashboard, as in the program.
+    if (zv::ui::registry::has(QStringLiteral("HomeScreen")))
+        zv::ui::setHomeRouteBuilder([] { return zv::ui::registry::create(QStringLiteral("HomeScreen")); });
+
     zv::ui::Navigator nav;
     nav.resize(width, height);
     nav.show();
     nav.push(zv::ui::registry::create(name));
     settle(waitMs);
     for (const QString& t : taps) {
-        if (!tap(&nav, t)) {
+        // Only the top screen (or a dialog over it) takes the tap, as on screen.
+        QWidget* root = nav.hasDialog() ? static_cast<QWidget*>(&nav) : static_cast<QWidget*>(nav.top());
+        if (!root || !tap(root, t)) {
             QTextStream(stderr) << "gallery: nothing shows " << t << '\n';
             break;
         }
