@@ -59,13 +59,20 @@ QCoro::Task<void> runRead(cloud::DocumentReference ref, std::shared_ptr<TimedRea
 
 void startTimedRead(const cloud::DocumentReference& ref, const std::shared_ptr<TimedRead>& s, int ms)
 {
-    [[maybe_unused]] auto detached = runRead(ref, s);
-    QTimer::singleShot(ms, [s, ms] {
+    auto expire = [s, ms] {
         if (s->done) return;
         s->error = std::make_exception_ptr(
             TimeoutError(QStringLiteral("TimeoutException after %1 ms: Future not completed").arg(ms).toStdString()));
         s->finish();
-    });
+    };
+    // No time at all: the read has lost before it started, whatever the
+    // worker thread answers first.
+    if (ms <= 0) {
+        expire();
+        return;
+    }
+    [[maybe_unused]] auto detached = runRead(ref, s);
+    QTimer::singleShot(ms, expire);
 }
 
 // Reads the document, failing with a time-out when it takes longer than ms.

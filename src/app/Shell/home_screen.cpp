@@ -268,11 +268,11 @@ HomeScreen::HomeScreen()
     _drawer = new AppDrawer(_userName, _profilePicUrl, this, this);
     _drawer->hide();
 
-    // The study-timer bubble is the top layer, at (20, 600).
+    // The study-timer bubble is the top layer, at (20, 600); it shows itself
+    // only while a session is open.
     _bubble = app::time::createFloatingTimerButton(this);
     if (_bubble) {
         _bubble->move(20, 600);
-        _bubble->show();
         _bubble->raise();
     }
 

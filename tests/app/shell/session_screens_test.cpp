@@ -13,6 +13,8 @@
 #include "app/Shell/profile_screen.h"
 #include "app/Shell/shell_style.h"
 #include "app/Shell/sign_screens.h"
+#include "app/TimeModule/floating_timer_button.h"
+#include "app/TimeModule/timer_service.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/messaging.h"
 #include "platform/cloud/storage.h"
@@ -335,4 +337,22 @@ TEST_F(ShellTest, APushToAllUsersRaisesANotification)
     pump(300);
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.first().at(1).toString(), QStringLiteral("Exam news"));
+}
+
+TEST_F(ShellTest, TimerBubbleShowsOnlyWhileASessionIsOpen)
+{
+    auto& timer = app::time::TimerService::instance();
+    timer.resetForTests();
+    startApp();
+    signUpAndIn(QStringLiteral("Bubble Test"), QStringLiteral("bubble@example.com"), QStringLiteral("secret123"));
+    auto* home = qobject_cast<app::shell::HomeScreen*>(current());
+    ASSERT_NE(home, nullptr);
+    auto* bubble = home->findChild<app::time::FloatingTimerButton*>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isVisible()) << "no session yet";
+    timer.startTimer();
+    EXPECT_TRUE(waitFor([&] { return bubble->isVisible(); }, 3000));
+    timer.resetTimer();
+    EXPECT_FALSE(bubble->isVisible());
+    timer.resetForTests();
 }
