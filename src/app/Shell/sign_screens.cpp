@@ -81,6 +81,21 @@ QToolButton* eyeFor(QLineEdit* field, bool* hidden, QWidget* parent)
     return eye;
 }
 
+// The password field with its lock mark and the eye button.
+QLineEdit* passwordField(QVBoxLayout* col, bool* hidden, QToolButton** eye, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    auto* lock = new QLabel(QStringLiteral("🔒"), parent);
+    lock->setFixedWidth(26);
+    row->addWidget(lock);
+    auto* field = makeField(QStringLiteral("Password"), parent);
+    row->addWidget(field, 1);
+    *eye = eyeFor(field, hidden, parent);
+    row->addWidget(*eye);
+    col->addLayout(row);
+    return field;
+}
+
 QPushButton* linkButton(const QString& plain, const QString& bold, QWidget* parent)
 {
     auto* b = new QPushButton(plain + bold, parent);
@@ -144,15 +159,7 @@ SignUpScreen::SignUpScreen()
     _name = fieldWithIcon(col, QStringLiteral("👤"), QStringLiteral("Full name"), page);
     _email = fieldWithIcon(col, QStringLiteral("✉"), QStringLiteral("Email address"), page);
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    auto* pwRow = new QHBoxLayout;
-    auto* lock = new QLabel(QStringLiteral("🔒"), page);
-    lock->setFixedWidth(26);
-    pwRow->addWidget(lock);
-    _password = makeField(QStringLiteral("Password"), page);
-    pwRow->addWidget(_password, 1);
-    _eye = eyeFor(_password, &_hidden, page);
-    pwRow->addWidget(_eye);
-    col->addLayout(pwRow);
+    _password = passwordField(col, &_hidden, &_eye, page);
     _register = makePrimaryButton(QStringLiteral("Register"), page);
     col->addWidget(_register, 0, Qt::AlignHCenter);
     connect(_register, &QPushButton::clicked, this, [this] { ui::fireAndForget(_signUp()); });
@@ -243,15 +250,7 @@ SignInScreen::SignInScreen()
     col->addWidget(makeLabel(QStringLiteral("Login"), 32, QFont::Bold, QColor(kDarkBlue), page));
     col->addWidget(makeLabel(QStringLiteral("Please sign in to continue."), 16, QFont::Normal, QColor(kBlue), page));
     _email = fieldWithIcon(col, QStringLiteral("✉"), QStringLiteral("Email address"), page);
-    auto* pwRow = new QHBoxLayout;
-    auto* lock = new QLabel(QStringLiteral("🔒"), page);
-    lock->setFixedWidth(26);
-    pwRow->addWidget(lock);
-    _password = makeField(QStringLiteral("Password"), page);
-    pwRow->addWidget(_password, 1);
-    _eye = eyeFor(_password, &_hidden, page);
-    pwRow->addWidget(_eye);
-    col->addLayout(pwRow);
+    _password = passwordField(col, &_hidden, &_eye, page);
     auto* forgot = linkButton(QStringLiteral("Forgot Password?"), QString(), page);
     col->addWidget(forgot, 0, Qt::AlignRight);
     connect(forgot, &QPushButton::clicked, this, [this] { ui::fireAndForget(resetPassword()); });
