@@ -44,6 +44,11 @@ WeeklyChart::WeeklyChart(QWidget* parent) : QWidget(parent)
     x->append(dayNames());
     x->setGridLineVisible(false);
     x->setLineVisible(false);
+    // Three-letter day names fit a phone-wide card when not cut short.
+    x->setTruncateLabels(false);
+    QFont dayFont = x->labelsFont();
+    dayFont.setPixelSize(11);
+    x->setLabelsFont(dayFont);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     _y = new QValueAxis;
