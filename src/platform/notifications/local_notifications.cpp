@@ -62,6 +62,20 @@ void requireText(const QString& title, const QString& channel)
     if (title.isEmpty()) throw std::invalid_argument("A notification needs a title");
 }
 
+// A checked schedule entry; the caller sets when it falls due.
+PendingNotification pendingOf(int id, const QString& title, const QString& body, const QString& channel,
+                              NotificationRepeat repeat)
+{
+    requireText(title, channel);
+    PendingNotification p;
+    p.id = id;
+    p.title = title;
+    p.body = body;
+    p.channel = channel;
+    p.repeat = repeat;
+    return p;
+}
+
 } // namespace
 
 struct LocalNotifications::Impl {
@@ -160,6 +174,16 @@ struct LocalNotifications::Impl {
         if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(items).toJson(QJsonDocument::Compact)) < 0 ||
             !f.commit())
             throw std::runtime_error(QString(QStringLiteral("Cannot store scheduled notifications: ") + f.errorString()).toStdString());
+    }
+
+    // Replaces any entry with the same id, stores the schedule and re-arms.
+    void add(const PendingNotification& p)
+    {
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const auto& q) { return q.id == p.id; }),
+                      pending.end());
+        pending.append(p);
+        save();
+        arm();
     }
 
     void arm()
@@ -264,33 +288,18 @@ QCoro::Task<void> LocalNotifications::show(int id, QString title, QString body, 
     co_await std::move(delivery);
 }
 
-namespace {
-void replaceById(QList<PendingNotification>& list, const PendingNotification& p)
-{
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& q) { return q.id == p.id; }), list.end());
-    list.append(p);
-}
-} // namespace
 
 QCoro::Task<void> LocalNotifications::scheduleDaily(int id, QString title, QString body, QString channel, QTime at,
                                                     QString zone)
 {
     ZV_ENSURE_LOADED();
-    requireText(title, channel);
+    PendingNotification p = pendingOf(id, title, body, channel, NotificationRepeat::Daily);
     if (!at.isValid()) throw std::invalid_argument("Invalid time of day");
     const QTimeZone tz = zoneOrThrow(zone);
-    PendingNotification p;
-    p.id = id;
-    p.title = title;
-    p.body = body;
-    p.channel = channel;
-    p.repeat = NotificationRepeat::Daily;
     p.at = at;
     p.zone = zone;
     p.next = nextDaily(d->now(), at, tz);
-    replaceById(d->pending, p);
-    d->save();
-    d->arm();
+    d->add(p);
     co_return;
 }
 
@@ -298,41 +307,25 @@ QCoro::Task<void> LocalNotifications::scheduleWeekly(int id, QString title, QStr
                                                      Qt::DayOfWeek day, QTime at, QString zone)
 {
     ZV_ENSURE_LOADED();
-    requireText(title, channel);
+    PendingNotification p = pendingOf(id, title, body, channel, NotificationRepeat::Weekly);
     if (!at.isValid()) throw std::invalid_argument("Invalid time of day");
     if (day < Qt::Monday || day > Qt::Sunday) throw std::invalid_argument("Invalid weekday");
     const QTimeZone tz = zoneOrThrow(zone);
-    PendingNotification p;
-    p.id = id;
-    p.title = title;
-    p.body = body;
-    p.channel = channel;
-    p.repeat = NotificationRepeat::Weekly;
     p.at = at;
     p.zone = zone;
     p.day = day;
     p.next = nextWeekly(d->now(), day, at, tz);
-    replaceById(d->pending, p);
-    d->save();
-    d->arm();
+    d->add(p);
     co_return;
 }
 
 QCoro::Task<void> LocalNotifications::scheduleOnce(int id, QString title, QString body, QString channel, QDateTime at)
 {
     ZV_ENSURE_LOADED();
-    requireText(title, channel);
+    PendingNotification p = pendingOf(id, title, body, channel, NotificationRepeat::Once);
     if (!at.isValid()) throw std::invalid_argument("Invalid moment");
-    PendingNotification p;
-    p.id = id;
-    p.title = title;
-    p.body = body;
-    p.channel = channel;
-    p.repeat = NotificationRepeat::Once;
     p.next = at;
-    replaceById(d->pending, p);
-    d->save();
-    d->arm();
+    d->add(p);
     co_return;
 }
 
