@@ -141,12 +141,7 @@ private:
             error(r, Status::Forbidden, QStringLiteral("Not allowed"));
             return;
         }
-        const auto m = lookup(path);
-        if (!m) {
-            error(r, Status::NotFound, QStringLiteral("Object not found"));
-            return;
-        }
-        serve(r, path, *m);
+        serveExisting(r, path);
     }
 
     // Syllabus PDFs are public downloads, as on the subjects' web pages:
@@ -158,6 +153,11 @@ private:
             error(r, Status::BadRequest, QStringLiteral("Malformed path"));
             return;
         }
+        serveExisting(r, path);
+    }
+
+    void serveExisting(QHttpServerResponder& r, const QString& path)
+    {
         const auto m = lookup(path);
         if (!m) {
             error(r, Status::NotFound, QStringLiteral("Object not found"));
