@@ -1,6 +1,5 @@
 #include "kinds/kit.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,11 +112,7 @@ SearchBox::SearchBox(const QString& hint, QWidget* parent) : QFrame(parent)
     setStyleSheet(QStringLiteral("#SearchBox{background:white;border:1px solid #D0D0D0;border-radius:12px;}"
                                  "#SearchBox QLabel, #SearchBox QLineEdit{border:none;background:transparent;}"));
     setMinimumHeight(46);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
+    ui::theme::setSoftShadow(this, 12, 2, QColor(0, 0, 0, 40));
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(16, 6, 16, 6);
     auto* s = new QLabel;

@@ -1,6 +1,5 @@
 #include "ui/dialog_overlay.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/navigator.h"
+#include "ui/theme.h"
 
 namespace zv::ui {
 
@@ -23,10 +23,7 @@ DialogOverlay::DialogOverlay(QWidget* parent, const DialogSpec& spec)
     _card->setObjectName(QStringLiteral("dialogCard"));
     _card->setAttribute(Qt::WA_StyledBackground, true);
     _card->setStyleSheet(QStringLiteral("#dialogCard { background: white; border-radius: 16px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    _card->setGraphicsEffect(shadow);
+    ui::theme::setSoftShadow(_card, 24, 4);
 
     auto* col = new QVBoxLayout(_card);
     col->setContentsMargins(24, 20, 24, 12);

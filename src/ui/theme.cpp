@@ -1,5 +1,8 @@
 #include "ui/theme.h"
 
+#include <QGraphicsDropShadowEffect>
+#include <QWidget>
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -82,6 +85,15 @@ void applyAppTheme(QApplication& app)
         "QScrollBar::handle:hover { background: rgba(0, 0, 0, 110); }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+}
+
+void setSoftShadow(QWidget* w, qreal blur, qreal dy, const QColor& color)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(w);
+    shadow->setBlurRadius(blur);
+    shadow->setOffset(0, dy);
+    shadow->setColor(color);
+    w->setGraphicsEffect(shadow);
 }
 
 } // namespace zv::ui::theme

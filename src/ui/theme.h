@@ -7,6 +7,8 @@ class QApplication;
 // The look shared by every screen: the brand colours (ARGB, as designed) and
 // the text faces. Poppins comes from the bundle, Roboto and the Material
 // Icons font from the system.
+class QWidget;
+
 namespace zv::ui::theme {
 
 inline const QColor titleGradientStart = QColor::fromRgba(0xFF001999);
@@ -51,5 +53,9 @@ inline constexpr qreal bodySmall = 12;
 
 // Loads the fonts and sets the Poppins text theme and the light palette.
 void applyAppTheme(QApplication& app);
+
+// The soft shadow under cards and buttons: blur radius, drop below, colour
+// (Qt's default shadow colour unless given).
+void setSoftShadow(QWidget* w, qreal blur, qreal dy, const QColor& color = QColor(63, 63, 63, 180));
 
 } // namespace zv::ui::theme

@@ -1,6 +1,6 @@
 #include "app/Menus/exam_cards_screen.h"
+#include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,11 +31,7 @@ QWidget* ExamCardsScreen::buildExamCard(const ExamCard& card, int imageSize, std
     w->setAttribute(Qt::WA_StyledBackground, true);
     w->setStyleSheet(QStringLiteral("#examCard { background: white; border-radius: 16px; }"));
     w->setAccessibleName(QString(card.title).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    auto* shadow = new QGraphicsDropShadowEffect(w);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    w->setGraphicsEffect(shadow);
+    ui::theme::setSoftShadow(w, 12, 3, QColor(0, 0, 0, 40));
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(8);

@@ -1,6 +1,6 @@
 #include "app/Menus/menu_widgets.h"
+#include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +29,7 @@ QWidget* makeSearchBox(const QString& hint, QWidget* parent, QLineEdit** field)
     box->setObjectName(QStringLiteral("searchBox"));
     box->setAttribute(Qt::WA_StyledBackground, true);
     box->setStyleSheet(QStringLiteral("#searchBox { background: white; border: 1px solid #BDBDBD; border-radius: 14px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(box);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 30));
-    box->setGraphicsEffect(shadow);
+    ui::theme::setSoftShadow(box, 8, 2, QColor(0, 0, 0, 30));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 4, 12, 4);
     row->addWidget(makeMaterialIcon(QStringLiteral("search"), Qt::gray, 22, box));

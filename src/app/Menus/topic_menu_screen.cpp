@@ -1,6 +1,6 @@
 #include "app/Menus/topic_menu_screen.h"
+#include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,11 +79,7 @@ TopicMenuScreen::TopicMenuScreen(TopicMenuConfig config) : _config(std::move(con
         card->setAttribute(Qt::WA_StyledBackground, true);
         card->setStyleSheet(QStringLiteral("#topicCard { background: white; border: 1px solid #E0E0E0; border-radius: 16px; }"));
         card->setAccessibleName(title);
-        auto* shadow = new QGraphicsDropShadowEffect(card);
-        shadow->setBlurRadius(6);
-        shadow->setOffset(0, 2);
-        shadow->setColor(QColor(0, 0, 0, 20));
-        card->setGraphicsEffect(shadow);
+        ui::theme::setSoftShadow(card, 6, 2, QColor(0, 0, 0, 20));
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(14, 14, 14, 14);
         row->setSpacing(14);

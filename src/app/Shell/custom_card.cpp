@@ -1,6 +1,6 @@
 #include "app/Shell/custom_card.h"
+#include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,11 +20,7 @@ CustomCard::CustomCard(QString title, QString subtitle, QString image, std::opti
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(_title);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
+    ui::theme::setSoftShadow(this, 10, 2, QColor(0, 0, 0, 40));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(15, 15, 15, 15);
     col->setSpacing(0);

@@ -1,7 +1,7 @@
 #include "app/Shell/welcome_screen.h"
+#include "ui/theme.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -95,10 +95,7 @@ WelcomeScreen::WelcomeScreen()
     _start = new QPushButton(QStringLiteral("Get Started"), page);
     _start->setAccessibleName(QStringLiteral("Get Started"));
     _start->setCursor(Qt::PointingHandCursor);
-    auto* shadow = new QGraphicsDropShadowEffect(_start);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    _start->setGraphicsEffect(shadow);
+    ui::theme::setSoftShadow(_start, 12, 3);
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(_start);
     _column->addLayout(startRow);
