@@ -21,17 +21,8 @@ ExaminerReportScreen::ExaminerReportScreen(ExaminerReportConfig config) : _confi
     lay->setContentsMargins(16, 10, 16, 10);
     auto* search = new SearchBox(QStringLiteral("Search year"));
     lay->addWidget(search);
-    lay->addSpacing(10);
-    lay->addWidget(kit::label(_config.heading, 22, QFont::Bold, Qt::black, Qt::AlignCenter));
-    lay->addWidget(kit::label(QStringLiteral("Tap a year to view examiner report.\nLong Press to bookmark."), 14,
-                              QFont::Normal, Qt::gray, Qt::AlignCenter));
-    lay->addSpacing(10);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    _groups = new YearGroupsView;
-    scroll->setWidget(_groups);
-    lay->addWidget(scroll, 1);
+    _groups = addYearGroupsSection(lay, _config.heading,
+                                   QStringLiteral("Tap a year to view examiner report.\nLong Press to bookmark."));
     outer->addLayout(lay, 1);
     connect(search, &SearchBox::textChanged, this, [this](const QString& t) {
         _search = t;

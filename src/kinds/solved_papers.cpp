@@ -38,16 +38,7 @@ SolvedPapersScreen::SolvedPapersScreen(SolvedPapersConfig config) : _config(std:
     lay->setContentsMargins(16, 10, 16, 10);
     auto* search = new SearchBox;
     lay->addWidget(search);
-    lay->addSpacing(10);
-    lay->addWidget(kit::label(_config.heading, 22, QFont::Bold, QColor(0xFF000000), Qt::AlignCenter));
-    lay->addWidget(kit::label(_config.hint, 14, QFont::Normal, Qt::gray, Qt::AlignCenter));
-    lay->addSpacing(10);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    _groups = new YearGroupsView;
-    scroll->setWidget(_groups);
-    lay->addWidget(scroll, 1);
+    _groups = addYearGroupsSection(lay, _config.heading, _config.hint);
     _stack->addWidget(page);
     outer->addWidget(_stack, 1);
 

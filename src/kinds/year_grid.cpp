@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "kinds/kit.h"
@@ -130,6 +131,21 @@ void YearGroupsView::show(const QList<ShownYearGroup>& groups, const QSet<int>& 
         _lay->insertWidget(at++, grid);
         _parts << grid;
     }
+}
+
+YearGroupsView* addYearGroupsSection(QVBoxLayout* lay, const QString& heading, const QString& hint)
+{
+    lay->addSpacing(10);
+    lay->addWidget(kit::label(heading, 22, QFont::Bold, Qt::black, Qt::AlignCenter));
+    lay->addWidget(kit::label(hint, 14, QFont::Normal, Qt::gray, Qt::AlignCenter));
+    lay->addSpacing(10);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* groups = new YearGroupsView;
+    scroll->setWidget(groups);
+    lay->addWidget(scroll, 1);
+    return groups;
 }
 
 } // namespace zv::kinds

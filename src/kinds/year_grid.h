@@ -59,4 +59,8 @@ private:
     QStringList _signature{QStringLiteral("-")};
 };
 
+// The year screens' body under the search box: the heading, the hint and the
+// scrolling groups of years, which are returned.
+YearGroupsView* addYearGroupsSection(QVBoxLayout* lay, const QString& heading, const QString& hint);
+
 } // namespace zv::kinds
